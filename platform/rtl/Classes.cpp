@@ -1,7 +1,5 @@
 #include "platform/rtl/Classes.h"
 
-#include <algorithm>
-
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
 }
@@ -12,20 +10,38 @@ TComponent::~TComponent() {
     while (!components_.empty()) {
         TComponent* last = components_.back();
         components_.pop_back();
+        if (!last) {
+            --holes_;
+            continue;
+        }
         last->owner_ = nullptr;
-        delete last;
+        last->Free();
     }
     if (owner_) owner_->RemoveComponent(this);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_) component->owner_->RemoveComponent(component);
-    components_.push_back(component);
     component->owner_ = this;
+    component->ownerIndex_ = components_.size();
+    components_.push_back(component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) components_.erase(it);
+    if (component->owner_ != this) return;
+    components_[component->ownerIndex_] = nullptr;
     component->owner_ = nullptr;
+    ++holes_;
+    if (holes_ > 32 && holes_ * 2 > components_.size()) Compact();
+}
+
+void TComponent::Compact() {
+    std::size_t out = 0;
+    for (TComponent* c : components_) {
+        if (!c) continue;
+        c->ownerIndex_ = out;
+        components_[out++] = c;
+    }
+    components_.resize(out);
+    holes_ = 0;
 }

@@ -1,13 +1,23 @@
 #pragma once
-// Persistent objects and components with owners: an owner frees what it owns.
+// Objects, persistent objects and components with owners: an owner frees what it owns.
 #include "AnsiString.h"
 
 #include <vector>
 
-class TPersistent {
+class TObject {
 public:
-    virtual ~TPersistent() = default;
+    virtual ~TObject() = default;
+    // Runs while the object is still whole, before any destructor: the place for handlers
+    // that must see the derived object (a form's OnDestroy).
+    virtual void BeforeDestruction() {}
+    // Frees the object the way an owner does: BeforeDestruction, then delete.
+    void Free() {
+        BeforeDestruction();
+        delete this;
+    }
 };
+
+class TPersistent : public TObject {};
 
 class TComponent : public TPersistent {
 public:
@@ -17,20 +27,25 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return owner_; }
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const { return components_.at(index); }
+    int ComponentCount() const { return static_cast<int>(components_.size() - holes_); }
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
     bool Destroying() const { return destroying_; }
+    // The owned components in creation order.
+    template <class F> void ForEachComponent(F&& f) const {
+        for (TComponent* c : components_)
+            if (c) f(c);
+    }
 
     AnsiString Name;
 
-protected:
-    // Marks the start of destruction so that members being torn down see it.
-    void BeginDestroy() { destroying_ = true; }
-
 private:
+    void Compact();
+
     TComponent* owner_ = nullptr;
+    std::size_t ownerIndex_ = 0;
+    // Freed slots stay null until compaction, so freeing many components stays linear.
     std::vector<TComponent*> components_;
+    std::size_t holes_ = 0;
     bool destroying_ = false;
 };

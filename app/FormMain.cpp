@@ -1,0 +1,141 @@
+#include "app/FormMain.h"
+
+#include "app/ClockTexts.h"
+#include "platform/rtl/Numbers.h"
+
+TFormMain* FormMain = nullptr;
+
+TFormMain::TFormMain(TComponent* owner) : TForm(owner) {
+    CreateLayout();
+    DoCreate();
+}
+
+std::filesystem::path TFormMain::CityDataPath() { return Application->ExeFolder() / "citydata.csv"; }
+
+void TFormMain::FormCreate(TObject*) {
+    LocalDifference = 9;
+    CityGrid = new TCustomStringGrid(this);
+    CityGrid->SetFixedRows(0);
+    CityGrid->SetFixedCols(0);
+    CityGrid->SetColCount(4);
+    CityGrid->LoadFromCsvFile(CityDataPath());
+    setCity();
+    setStartupCity();
+}
+
+void TFormMain::FormDestroy(TObject*) {
+    // No tick may read a slot while the markers go.
+    Timer->SetEnabled(false);
+    City1 = City2 = nullptr;
+    if (CityGrid) CityGrid->Free();
+    CityGrid = nullptr;
+    for (TShapeCity* marker : ShapeCities) marker->Free();
+    ShapeCities.clear();
+}
+
+void TFormMain::FreeMarkers() {
+    City1 = City2 = nullptr;
+    for (TShapeCity* marker : ShapeCities) marker->Free();
+    ShapeCities.clear();
+}
+
+TShapeCity* TFormMain::AddMarker(int id, const AnsiString& name, const AnsiString& difference,
+                                 const AnsiString& left, const AnsiString& top) {
+    auto* marker = new TShapeCity(this);
+    ShapeCities.push_back(marker);
+    marker->ID = id;
+    marker->SetHint(name);
+    marker->Difference = StrToFloat(difference);
+    marker->SetLeft(StrToInt(left));
+    marker->SetTop(StrToInt(top));
+    marker->SetParent(Panel);
+    marker->SetVisible(true);
+    return marker;
+}
+
+void TFormMain::setCity() {
+    FreeMarkers();
+    try {
+        const int rows = CityGrid->RowCount();
+        ShapeCities.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            AddMarker(r, CityGrid->Cells(0, r), CityGrid->Cells(1, r), CityGrid->Cells(2, r), CityGrid->Cells(3, r));
+    } catch (...) {
+        // A row that cannot be read: the map shows the two built-in cities instead, silently.
+        FreeMarkers();
+        AddMarker(0, "ロンドン", "0", "169", "58");
+        AddMarker(1, "ニューヨーク", "-5", "94", "74");
+    }
+    StatusBar->SetPanelText(1, IntToStr(static_cast<std::int64_t>(ShapeCities.size())));
+}
+
+void TFormMain::setStartupCity() {
+    if (ShapeCities.empty()) return;
+    City1 = ShapeCities[0];
+    ShapeCities[City1->ID]->setColor(clAqua);
+    LabelCityName1->SetCaption(City1->Hint());
+    LabelDifference1->SetCaption(DifferenceString(City1->Difference));
+    // A set of one marker puts it on both lines.
+    City2 = ShapeCities.size() > 1 ? ShapeCities[1] : ShapeCities[0];
+    ShapeCities[City2->ID]->setColor(clLime);
+    LabelCityName2->SetCaption(City2->Hint());
+    LabelDifference2->SetCaption(DifferenceString(City2->Difference));
+    TimerTimer(this);
+}
+
+void TFormMain::Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLabel* name, TLabel* difference) {
+    if (slot) ShapeCities[slot->ID]->setColor(clWhite);
+    slot = marker;
+    ShapeCities[marker->ID]->setColor(color);
+    name->SetCaption(marker->Hint());
+    difference->SetCaption(DifferenceString(marker->Difference));
+}
+
+void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {
+    if (button == TMouseButton::mbLeft)
+        Select(City1, CheckedCast<TShapeCity>(sender), clAqua, LabelCityName1, LabelDifference1);
+    else if (button == TMouseButton::mbRight)
+        Select(City2, CheckedCast<TShapeCity>(sender), clLime, LabelCityName2, LabelDifference2);
+    TimerTimer(this);
+}
+
+void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
+    const int keido = XtoKeido(x);
+    const AnsiString text = KeidoString(keido);
+    const double d = keido / 15.0f;
+    auto press = [&](TShapeCity* slot, TShapeCity* other, TLabel* name, TLabel* difference,
+                     TLabel* otherDifference) {
+        if (!slot) return;
+        ShapeCities[slot->ID]->setColor(clWhite);
+        name->SetCaption(text);
+        difference->SetCaption(DifferenceString(d));
+        slot->Difference = d;
+        // The other line runs on the same marker: its difference text follows the new value.
+        if (other == slot) otherDifference->SetCaption(DifferenceString(d));
+    };
+    if (button == TMouseButton::mbLeft)
+        press(City1, City2, LabelCityName1, LabelDifference1, LabelDifference2);
+    else if (button == TMouseButton::mbRight)
+        press(City2, City1, LabelCityName2, LabelDifference2, LabelDifference1);
+    TimerTimer(this);
+}
+
+void TFormMain::ImageMapMouseMove(TObject*, TShiftState, int x, int y) {
+    StatusBar->SetPanelText(0, KeidoString(XtoKeido(x)) + "　[ X:" + IntToStr(std::int64_t{x} + 2) +
+                                   " , Y:" + IntToStr(std::int64_t{y} + 2) + " ]");
+}
+
+void TFormMain::TimerTimer(TObject*) {
+    LabelTime0->SetCaption(DateTime(9));
+    // Before the first selection the lines keep what they show.
+    if (City1) LabelTime1->SetCaption(DateTime(City1->Difference));
+    if (City2) LabelTime2->SetCaption(DateTime(City2->Difference));
+}
+
+AnsiString TFormMain::DateTime(double difference) const { return DateTimeText(Now(), difference, LocalDifference); }
+
+AnsiString TFormMain::DifferenceString(double difference) { return ::DifferenceString(difference); }
+
+int TFormMain::XtoKeido(int x) { return ::XtoKeido(x); }
+
+AnsiString TFormMain::KeidoString(int keido) { return ::KeidoString(keido); }

@@ -1,0 +1,66 @@
+#pragma once
+// The main window: the world map with its city markers, three clock lines and the status bar.
+#include "app/ShapeCity.h"
+#include "citydata/CustomStringGrid.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <vector>
+
+class TFormMain : public TForm {
+public:
+    explicit TFormMain(TComponent* owner);
+
+    TPanel* Panel = nullptr;
+    TImage* ImageMap = nullptr;
+    TShape* ShapeTokyo = nullptr;
+    TGroupBox* GroupBox = nullptr;
+    TLabel* Label0 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* LabelCityName0 = nullptr;
+    TLabel* LabelTime0 = nullptr;
+    TLabel* LabelDifference0 = nullptr;
+    TLabel* LabelCityName1 = nullptr;
+    TLabel* LabelTime1 = nullptr;
+    TLabel* LabelDifference1 = nullptr;
+    TLabel* LabelCityName2 = nullptr;
+    TLabel* LabelTime2 = nullptr;
+    TLabel* LabelDifference2 = nullptr;
+    TTimer* Timer = nullptr;
+    TStatusBar* StatusBar = nullptr;
+
+    std::vector<TShapeCity*> ShapeCities;
+    // The markers of clock lines 1 and 2; null only before the first selection.
+    TShapeCity* City1 = nullptr;
+    TShapeCity* City2 = nullptr;
+    int LocalDifference = 0;
+    TCustomStringGrid* CityGrid = nullptr;
+
+    void FormCreate(TObject* sender);
+    void FormDestroy(TObject* sender);
+    void setCity();
+    void setStartupCity();
+    void ShapeCityClick(TObject* sender, TMouseButton button);
+    void ImageMapMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ImageMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void TimerTimer(TObject* sender);
+    AnsiString DateTime(double difference) const;
+    static AnsiString DifferenceString(double difference);
+    static int XtoKeido(int x);
+    static AnsiString KeidoString(int keido);
+
+    // The city data file beside the executable.
+    static std::filesystem::path CityDataPath();
+
+private:
+    void CreateLayout();
+    TShapeCity* AddMarker(int id, const AnsiString& name, const AnsiString& difference, const AnsiString& left,
+                          const AnsiString& top);
+    void FreeMarkers();
+    void Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLabel* name, TLabel* difference);
+};
+
+extern TFormMain* FormMain;

@@ -1,0 +1,282 @@
+#include "platform/ui/Controls.h"
+
+#include <cstdint>
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    font_.OnChange = [this] {
+        parentFont_ = false;
+        Changed(TChange::Font);
+        ParentFontChanged();
+    };
+}
+
+TControl::~TControl() {
+    peer_.reset();
+    if (parent_) parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_) parent_->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Changed(TChange::Bounds);
+}
+
+bool TControl::ContainsPoint(int x, int y) const {
+    std::int64_t l = left_, t = top_;
+    return x >= l && x < l + width_ && y >= t && y < t + height_;
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    Changed(TChange::Visible);
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    Changed(TChange::Enabled);
+}
+
+void TControl::SetCaption(AnsiString text) {
+    if (text == caption_) return;
+    caption_ = std::move(text);
+    Changed(TChange::Text);
+}
+
+void TControl::SetColor(TColor c) {
+    parentColor_ = false;
+    if (c == color_) return;
+    color_ = c;
+    Changed(TChange::Color);
+}
+
+void TControl::SetParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    Changed(TChange::Color);
+}
+
+TColor TControl::EffectiveColor() const {
+    const TControl* c = this;
+    while (c->parentColor_ && c->parent_) c = c->parent_;
+    return c->color_;
+}
+
+void TControl::SetParentFont(bool v) {
+    if (v == parentFont_) return;
+    parentFont_ = v;
+    Changed(TChange::Font);
+    ParentFontChanged();
+}
+
+const TFont& TControl::EffectiveFont() const {
+    const TControl* c = this;
+    while (c->parentFont_ && c->parent_) c = c->parent_;
+    return c->font_;
+}
+
+void TControl::ParentFontChanged() {}
+
+void TControl::SetHint(AnsiString hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    Changed(TChange::Hint);
+}
+
+void TControl::SetShowHint(bool v) {
+    parentShowHint_ = false;
+    if (v == showHint_) return;
+    showHint_ = v;
+    Changed(TChange::Hint);
+}
+
+void TControl::SetParentShowHint(bool v) {
+    if (v == parentShowHint_) return;
+    parentShowHint_ = v;
+    Changed(TChange::Hint);
+}
+
+bool TControl::EffectiveShowHint() const {
+    const TControl* c = this;
+    while (c->parentShowHint_ && c->parent_) c = c->parent_;
+    return c->showHint_;
+}
+
+void TControl::SetCursor(TCursor c) {
+    if (c == cursor_) return;
+    cursor_ = c;
+    Changed(TChange::Cursor);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::SetPeer(std::unique_ptr<TControlPeer> peer) { peer_ = std::move(peer); }
+
+void TControl::Changed(TChange what) {
+    if (peer_) {
+        peer_->Changed(what);
+    } else if (parent_ && parent_->OnChildChanged) {
+        parent_->OnChildChanged(*this, what);
+    }
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    // Children that other owners still hold lose their parent, not their life.
+    for (TControl* c : controls_)
+        if (c) c->parent_ = nullptr;
+    controls_.clear();
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    c->parent_ = this;
+    c->parentIndex_ = controls_.size();
+    controls_.push_back(c);
+    c->Changed(TChange::Visible);
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    if (c->parent_ != this) return;
+    if (hot_ == c) hot_ = nullptr;
+    if (captured_ == c) captured_ = nullptr;
+    if (pending_ == c) pending_ = nullptr;
+    if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
+    controls_[c->parentIndex_] = nullptr;
+    c->parent_ = nullptr;
+    ++holes_;
+    if (holes_ > 32 && holes_ * 2 > controls_.size()) {
+        std::size_t out = 0;
+        for (TControl* k : controls_) {
+            if (!k) continue;
+            k->parentIndex_ = out;
+            controls_[out++] = k;
+        }
+        controls_.resize(out);
+        holes_ = 0;
+    }
+}
+
+void TWinControl::ParentFontChanged() {
+    for (TControl* c : controls_)
+        if (c && c->ParentFont()) {
+            c->Changed(TChange::Font);
+            c->ParentFontChanged();
+        }
+}
+
+TControl* TWinControl::ControlAtPos(int x, int y) const {
+    for (std::size_t i = controls_.size(); i-- > 0;) {
+        TControl* c = controls_[i];
+        if (c && !c->IsWindowed() && c->Visible() && c->Enabled() && c->ContainsPoint(x, y)) return c;
+    }
+    return nullptr;
+}
+
+TControl* TWinControl::Target(int x, int y) {
+    TControl* c = ControlAtPos(x, y);
+    return c ? c : this;
+}
+
+namespace {
+// The point in the target's own coordinates; positions outside 32 bits are clamped.
+int Relative(int p, int origin) {
+    std::int64_t r = std::int64_t{p} - origin;
+    if (r > INT32_MAX) return INT32_MAX;
+    if (r < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(r);
+}
+} // namespace
+
+void TWinControl::SetHot(TControl* c) {
+    if (c == hot_) return;
+    TControl* old = hot_;
+    hot_ = c;
+    if (old) GuardedCall([old] { old->MouseLeave(); });
+    // The leave handler may have freed the new control's parent chain; re-check.
+    if (hot_ == c && c) GuardedCall([c] { c->MouseEnter(); });
+}
+
+void TWinControl::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* t = Target(x, y);
+    SetHot(t);
+    captured_ = t;
+    capturedButton_ = button;
+    int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
+    GuardedCall([&] { t->MouseDown(button, shift, Relative(x, ox), Relative(y, oy)); });
+}
+
+void TWinControl::DispatchMouseMove(TShiftState shift, int x, int y) {
+    TControl* t = captured_;
+    if (!t) {
+        t = Target(x, y);
+        SetHot(t);
+        if (hot_ != t) return;
+    }
+    int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
+    GuardedCall([&] { t->MouseMove(shift, Relative(x, ox), Relative(y, oy)); });
+}
+
+void TWinControl::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* t = captured_ ? captured_ : Target(x, y);
+    bool wasCaptured = captured_ == t && capturedButton_ == button;
+    if (captured_ && capturedButton_ == button) captured_ = nullptr;
+    int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
+    bool inside = t == this || t->ContainsPoint(x, y);
+    pending_ = t;
+    GuardedCall([&] { t->MouseUp(button, shift, Relative(x, ox), Relative(y, oy)); });
+    // RemoveControl clears pending_ when the handler freed the control.
+    if (pending_ == t && wasCaptured && inside && button == TMouseButton::mbLeft) GuardedCall([t] { t->Click(); });
+    pending_ = nullptr;
+}
+
+void TWinControl::DispatchDblClick(int x, int y) {
+    TControl* t = Target(x, y);
+    GuardedCall([t] { t->DblClick(); });
+}
+
+void TWinControl::DispatchMouseLeave() {
+    if (!captured_) SetHot(nullptr);
+}

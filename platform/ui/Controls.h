@@ -1,0 +1,218 @@
+#pragma once
+// The control model: bounds, texts, colours, fonts, hints, parents and pointer input, in plain C++.
+// A realisation (real windows or the headless one for tests) attaches a peer to the controls it
+// shows; setters tell the peer what changed.
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Graphics.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TWinControl;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
+using TCursor = int;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crHandPoint = -21;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TTextLayout { tlTop, tlCenter, tlBottom };
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState, int x, int y)>;
+
+// What a setter changed, so a peer updates only that.
+enum class TChange { Bounds, Text, Visible, Enabled, Color, Font, Hint, Cursor, Content, Style, Focus };
+
+class TControlPeer {
+public:
+    virtual ~TControlPeer() = default;
+    virtual void Changed(TChange what) = 0;
+};
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool operator==(const TRect&) const = default;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    // Bounds in the parent's client coordinates, 64-bit safe for any 32-bit position.
+    bool ContainsPoint(int x, int y) const;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    // Visible itself and every parent up to a form.
+    bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+
+    const AnsiString& Caption() const { return caption_; }
+    void SetCaption(AnsiString text);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor c);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool v);
+    // The colour the control paints with: its own or, with ParentColor, the parent's.
+    TColor EffectiveColor() const;
+
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+    const TFont& EffectiveFont() const;
+
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(AnsiString hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool v);
+    bool EffectiveShowHint() const;
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+
+    // The overridable steps of pointer input; the defaults fire the events.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    TControlPeer* Peer() const { return peer_.get(); }
+    void SetPeer(std::unique_ptr<TControlPeer> peer);
+    // Forget the peer without telling it anything (its window is already gone).
+    std::unique_ptr<TControlPeer> TakePeer() { return std::move(peer_); }
+
+    virtual bool IsWindowed() const { return false; }
+
+protected:
+    void Changed(TChange what);
+    virtual void ParentFontChanged();
+
+private:
+    friend class TWinControl;
+    TWinControl* parent_ = nullptr;
+    std::size_t parentIndex_ = 0;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    AnsiString caption_;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = false;
+    TFont font_;
+    bool parentFont_ = true;
+    AnsiString hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TCursor cursor_ = crDefault;
+    std::unique_ptr<TControlPeer> peer_;
+};
+
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+
+    int ControlCount() const { return static_cast<int>(controls_.size() - holes_); }
+    // Children from the bottom of the stack to the top (later ones paint over earlier ones).
+    template <class F> void ForEachControl(F&& f) const {
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            if (controls_[i]) f(controls_[i]);
+    }
+    // The topmost visible, enabled windowless child under a point of the client area.
+    TControl* ControlAtPos(int x, int y) const;
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int v) { tabOrder_ = v; }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v) { tabStop_ = v; }
+
+    // Pointer input from the realisation, in this control's client coordinates. A windowless
+    // child under the pointer takes it; a press captures the pointer until the release. Every
+    // handler runs guarded: an exception reaches the application's error box.
+    void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DispatchMouseMove(TShiftState shift, int x, int y);
+    void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void DispatchDblClick(int x, int y);
+    void DispatchMouseLeave();
+    // The control the pointer was last over (this control or a windowless child).
+    TControl* HotControl() const { return hot_; }
+
+    // A windowless child changed: the realisation repaints its area.
+    std::function<void(TControl& child, TChange what)> OnChildChanged;
+
+protected:
+    void ParentFontChanged() override;
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* c);
+    void RemoveControl(TControl* c);
+    void SetHot(TControl* c);
+    TControl* Target(int x, int y);
+
+    std::vector<TControl*> controls_;
+    std::size_t holes_ = 0;
+    TControl* captured_ = nullptr;
+    TMouseButton capturedButton_ = TMouseButton::mbLeft;
+    TControl* hot_ = nullptr;
+    TControl* pending_ = nullptr;
+    int tabOrder_ = 0;
+    bool tabStop_ = false;
+};
+
+// Runs an event handler; an exception that leaves it is shown by the application's error box.
+void GuardedCall(const std::function<void()>& handler);
+
+// The checked conversion of a sender to a control class.
+template <class T> T* CheckedCast(TObject* sender);
+
+template <class T> T* CheckedCast(TObject* sender) {
+    if (sender == nullptr) return nullptr;
+    if (auto* t = dynamic_cast<T*>(sender)) return t;
+    throw EInvalidCast(Msg::kInvalidCast);
+}

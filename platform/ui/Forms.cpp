@@ -1,0 +1,128 @@
+#include "platform/ui/Forms.h"
+
+#include <new>
+
+TApplication* Application = nullptr;
+
+namespace {
+TRealisation* gRealisation = nullptr;
+} // namespace
+
+TRealisation& Realisation() {
+    if (!gRealisation) std::terminate();
+    return *gRealisation;
+}
+
+void SetRealisation(TRealisation* realisation) { gRealisation = realisation; }
+
+void GuardedCall(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        if (Application) Application->HandleException();
+    }
+}
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    SetVisible(false);
+    Font().SetCharset(SHIFTJIS_CHARSET);
+}
+
+TCustomForm::~TCustomForm() { BeforeDestruction(); }
+
+void TCustomForm::BeforeDestruction() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    // Windows go first, then the handler runs while the derived form is still whole.
+    SetVisible(false);
+    if (Peer()) Realisation().HideForm(*this);
+    if (OnDestroy) GuardedCall([this] { OnDestroy(this); });
+    TakePeer().reset();
+}
+
+void TCustomForm::DoCreate() {
+    if (OnCreate) GuardedCall([this] { OnCreate(this); });
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    Realisation().ShowForm(*this);
+}
+
+void TCustomForm::Hide() {
+    SetVisible(false);
+    Realisation().HideForm(*this);
+}
+
+void TCustomForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == TCloseAction::caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    Hide();
+    if (action == TCloseAction::caFree) Realisation().ReleaseLater(*this);
+}
+
+TModalResult TCustomForm::ShowModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    SetVisible(true);
+    TModalResult r = mrCancel;
+    try {
+        r = Realisation().ShowModal(*this);
+    } catch (...) {
+        modal_ = false;
+        SetVisible(false);
+        throw;
+    }
+    modal_ = false;
+    SetVisible(false);
+    return r;
+}
+
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+
+TApplication::~TApplication() {
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Run() {
+    if (!terminated_) Realisation().Run(*this);
+}
+
+void TApplication::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    Realisation().Terminate();
+}
+
+int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style) {
+    TCustomForm* owner = nullptr;
+    return Realisation().MessageBox(text, caption, style, owner);
+}
+
+void TApplication::ShowException(const Exception& e) {
+    Realisation().MessageBox(ErrorBoxText(e.Message()), Title, MB_OK | MB_ICONSTOP, nullptr);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::bad_alloc&) {
+        ShowException(EOutOfMemory(Msg::kOutOfMemory));
+    } catch (const std::exception& e) {
+        ShowException(Exception(e.what()));
+    } catch (...) {
+        ShowException(Exception("?"));
+    }
+}

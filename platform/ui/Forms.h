@@ -1,0 +1,146 @@
+#pragma once
+// Forms, the application object and the realisation that gives them life (real windows or none).
+#include "platform/ui/Controls.h"
+
+#include <filesystem>
+
+class TMainMenu;
+class TTimer;
+class TCustomForm;
+class TApplication;
+
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+
+// Message box styles and answers, with the values Windows gives them.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
+inline constexpr unsigned MB_TASKMODAL = 0x2000;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+enum class TFormBorderStyle { bsSingle, bsDialog, bsSizeable, bsNone };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum class TCloseAction { caNone, caHide, caFree };
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+struct TSize {
+    int Width = 0, Height = 0;
+};
+
+// What the program needs of a windowing system. One realisation is active per process.
+class TRealisation {
+public:
+    virtual ~TRealisation() = default;
+    virtual void ShowForm(TCustomForm& form) = 0;
+    virtual void HideForm(TCustomForm& form) = 0;
+    // Runs a nested loop until the form's ModalResult is set, and returns it.
+    virtual TModalResult ShowModal(TCustomForm& form) = 0;
+    // The form's outer size, frame and menu bar included.
+    virtual TSize OuterSize(const TCustomForm& form) = 0;
+    // A control was parented into a form that is already realised.
+    virtual void ControlAdded(TControl& control) = 0;
+    virtual void TimerChanged(TTimer& timer) = 0;
+    virtual void TimerDestroyed(TTimer& timer) = 0;
+    // owner null: no owner window. MB_TASKMODAL disables every window of the program.
+    virtual int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
+                           TCustomForm* owner) = 0;
+    // Destroys a form once the handler now running has returned.
+    virtual void ReleaseLater(TCustomForm& form) = 0;
+    virtual void Run(TApplication& application) = 0;
+    virtual void Terminate() = 0;
+    // The usable screen area (without task bar), for keeping windows in view.
+    virtual TRect WorkArea() = 0;
+};
+
+TRealisation& Realisation();
+void SetRealisation(TRealisation* realisation);
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+    void BeforeDestruction() override;
+
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+    // Outer size, frame and menu included.
+    int OuterWidth() const { return Realisation().OuterSize(*this).Width; }
+    int OuterHeight() const { return Realisation().OuterSize(*this).Height; }
+
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition Position = TPosition::poDesigned;
+    TPicture Icon;
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu) { menu_ = menu; }
+
+    void Show();
+    void Hide();
+    // Asks the form to close: OnClose decides hide or free; the main form ends the program.
+    void Close();
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult r) { modalResult_ = r; }
+    bool Modal() const { return modal_; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TCloseEvent OnClose;
+
+protected:
+    // Called by the derived constructor once the layout is built: fires OnCreate.
+    void DoCreate();
+
+private:
+    TMainMenu* menu_ = nullptr;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    bool destroyed_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString Title;
+    TPicture Icon{TPicture::TKind::Icon, "MAINICON", 32, 32};
+    // The running executable's full path.
+    std::filesystem::path ExeName;
+    std::filesystem::path ExeFolder() const { return ExeName.parent_path(); }
+
+    TCustomForm* MainForm() const { return mainForm_; }
+    // Creates an application form; the first becomes the main form.
+    template <class F> F* CreateForm(F*& reference) {
+        reference = new F(this);
+        if (!mainForm_) mainForm_ = reference;
+        return reference;
+    }
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style);
+    // The ordinary error box: the title as caption, stop icon, OK.
+    void ShowException(const Exception& e);
+    // Shows the exception now being handled (any kind).
+    void HandleException();
+
+private:
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,35 @@
+#pragma once
+// The visible string grid: the cell model with column widths, a row height and a current cell.
+#include "platform/ui/Forms.h"
+#include "platform/ui/GridModel.h"
+
+#include <vector>
+
+class TStringGrid : public TWinControl, public TGridModel {
+public:
+    explicit TStringGrid(TComponent* owner);
+
+    int DefaultColWidth = 64;
+    int DefaultRowHeight = 24;
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int width);
+
+    // The current cell; kept inside the scrollable part as the counts change.
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    void SetRow(int row);
+    void SetCol(int col);
+    // The first scrollable row shown; the realisation scrolls the current row into view.
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int row);
+
+protected:
+    void GridChanged() override;
+
+private:
+    void KeepCurrentInside();
+    std::vector<int> colWidths_;
+    int row_ = 1;
+    int col_ = 1;
+    int topRow_ = 1;
+};
