@@ -3,9 +3,42 @@ quillmere_library(quillmere_win32 platform/win32)
 target_link_libraries(quillmere_win32 PUBLIC quillmere_program)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 
+# Resource scripts are UTF-8 (windres would otherwise read them in its default code page) and
+# find their headers and data files in their own folder. windres reports no dependencies, so
+# the files it reads are named here to rebuild the resources when one of them changes.
+function(quillmere_resource_script rc)
+    get_filename_component(dir ${rc} DIRECTORY)
+    set_source_files_properties(${rc} PROPERTIES
+        INCLUDE_DIRECTORIES ${dir}
+        COMPILE_OPTIONS --codepage=65001
+        OBJECT_DEPENDS "${ARGN}")
+endfunction()
+
 if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
-    file(GLOB rc_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.rc)
+    set(resource_dir ${PROJECT_SOURCE_DIR}/resources)
+    file(GLOB rc_files CONFIGURE_DEPENDS ${resource_dir}/*.rc)
+    file(GLOB rc_inputs CONFIGURE_DEPENDS ${resource_dir}/*.h ${resource_dir}/*.ico ${resource_dir}/*.bmp
+        ${resource_dir}/*.manifest)
+    foreach(rc IN LISTS rc_files)
+        quillmere_resource_script(${rc} ${rc_inputs})
+    endforeach()
     add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp ${rc_files})
     target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
     target_link_libraries(Quillmere PRIVATE quillmere_win32 comctl32 gdi32 user32 shell32 kernel32)
+    # The program finds its city list and read-me beside itself; ship them there.
+    foreach(shipped citydata.csv readme.htm)
+        configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
+    endforeach()
+endif()
+
+# Executables for the version reader's end-to-end tests: one without a version resource, one
+# whose version strings are only in the US English table.
+if(QUILLMERE_TESTS)
+    set(fixture_dir ${PROJECT_SOURCE_DIR}/tests/e2e/fixtures)
+    add_executable(fixture_noversion ${fixture_dir}/noversion/main.cpp)
+    add_executable(fixture_englishonly ${fixture_dir}/englishonly/main.cpp ${fixture_dir}/englishonly/englishonly.rc)
+    quillmere_resource_script(${fixture_dir}/englishonly/englishonly.rc)
+    foreach(fixture fixture_noversion fixture_englishonly)
+        target_link_options(${fixture} PRIVATE -static -static-libgcc -static-libstdc++ -s)
+    endforeach()
 endif()

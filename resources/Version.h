@@ -1,0 +1,20 @@
+// The one place for the program's version. CMake reads the four numbers from here,
+// and Quillmere.rc builds its version resource from them; change them only here.
+#pragma once
+
+#define QUILLMERE_VERSION_MAJOR 2
+#define QUILLMERE_VERSION_MINOR 6
+#define QUILLMERE_VERSION_PATCH 2
+#define QUILLMERE_VERSION_TWEAK 113
+
+#define QUILLMERE_STRINGIZE2(x) #x
+#define QUILLMERE_STRINGIZE(x) QUILLMERE_STRINGIZE2(x)
+
+// "2.6.2.113": adjacent literals, joined by the compiler (and by windres).
+#define QUILLMERE_VERSION_TEXT \
+    QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MAJOR) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MINOR) "." \
+    QUILLMERE_STRINGIZE(QUILLMERE_VERSION_PATCH) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_TWEAK)
+
+#define QUILLMERE_PRODUCT_NAME "Quillmere"
+#define QUILLMERE_EXE_NAME "Quillmere.exe"
+#define QUILLMERE_COPYRIGHT "Copyright (C) 2026 Quillmere developers"
