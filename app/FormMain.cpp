@@ -1,7 +1,12 @@
 #include "app/FormMain.h"
 
 #include "app/ClockTexts.h"
+#include "citydata/FormGrid.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/Shell.h"
 #include "platform/rtl/Numbers.h"
+
+#include <algorithm>
 
 TFormMain* FormMain = nullptr;
 
@@ -21,6 +26,7 @@ void TFormMain::FormCreate(TObject*) {
     CityGrid->LoadFromCsvFile(CityDataPath());
     setCity();
     setStartupCity();
+    VI->SetFullPath(Application->ExeName);
 }
 
 void TFormMain::FormDestroy(TObject*) {
@@ -139,3 +145,33 @@ AnsiString TFormMain::DifferenceString(double difference) { return ::DifferenceS
 int TFormMain::XtoKeido(int x) { return ::XtoKeido(x); }
 
 AnsiString TFormMain::KeidoString(int keido) { return ::KeidoString(keido); }
+
+void TFormMain::MenuCloseClick(TObject*) { Close(); }
+
+void TFormMain::MenuDataloadClick(TObject*) {
+    // Open edit windows keep the rows they were given; only the map follows the file.
+    CityGrid->LoadFromCsvFile(CityDataPath());
+    setCity();
+    setStartupCity();
+}
+
+void TFormMain::MenuDataEditClick(TObject*) {
+    auto* form = new TFormGrid(this);
+    form->SetData();
+    int left = Left() + OuterWidth();
+    int top = Top();
+    // Beside the main window, but never entirely off the screen.
+    const TRect area = Realisation().WorkArea();
+    if (left >= area.Right) left = std::max(area.Left, area.Right - form->OuterWidth());
+    if (top >= area.Bottom) top = std::max(area.Top, area.Bottom - form->OuterHeight());
+    form->SetBounds(left, top, form->ClientWidth(), form->ClientHeight());
+    form->Show();
+}
+
+void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }
+
+void TFormMain::MenuReadmeClick(TObject*) {
+    const AnsiString path = PathToAnsi(Application->ExeFolder() / "readme.htm");
+    if (!ShellSucceeded(ShellOpen(path, NativeWindow())))
+        Application->MessageBox(kShellFailedText + path, Application->Title, MB_OK);
+}

@@ -2,9 +2,11 @@
 // The main window: the world map with its city markers, three clock lines and the status bar.
 #include "app/ShapeCity.h"
 #include "citydata/CustomStringGrid.h"
+#include "mylib/versioninformation/VersionInformation.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <vector>
@@ -13,6 +15,16 @@ class TFormMain : public TForm {
 public:
     explicit TFormMain(TComponent* owner);
 
+    TMainMenu* MainMenu = nullptr;
+    TMenuItem* MenuFile = nullptr;
+    TMenuItem* MenuDataload = nullptr;
+    TMenuItem* MenuDataEdit = nullptr;
+    TMenuItem* MenuSeparater1 = nullptr;
+    TMenuItem* MenuClose = nullptr;
+    TMenuItem* MenuHelp = nullptr;
+    TMenuItem* MenuReadme = nullptr;
+    TMenuItem* MenuSeparater2 = nullptr;
+    TMenuItem* MenuVersion = nullptr;
     TPanel* Panel = nullptr;
     TImage* ImageMap = nullptr;
     TShape* ShapeTokyo = nullptr;
@@ -31,6 +43,7 @@ public:
     TLabel* LabelDifference2 = nullptr;
     TTimer* Timer = nullptr;
     TStatusBar* StatusBar = nullptr;
+    TVersionInformation* VI = nullptr;
 
     std::vector<TShapeCity*> ShapeCities;
     // The markers of clock lines 1 and 2; null only before the first selection.
@@ -51,6 +64,11 @@ public:
     static AnsiString DifferenceString(double difference);
     static int XtoKeido(int x);
     static AnsiString KeidoString(int keido);
+    void MenuCloseClick(TObject* sender);
+    void MenuDataloadClick(TObject* sender);
+    void MenuDataEditClick(TObject* sender);
+    void MenuVersionClick(TObject* sender);
+    void MenuReadmeClick(TObject* sender);
 
     // The city data file beside the executable.
     static std::filesystem::path CityDataPath();

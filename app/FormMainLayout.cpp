@@ -8,6 +8,25 @@ constexpr TColor kLine1Color = 0xFFFFCA;
 constexpr TColor kLine2Color = 0xC1FFC1;
 constexpr TColor kTokyoColor = 0xFF62FF;
 
+struct TMenuSpec {
+    TMenuItem* TFormMain::*Field;
+    TMenuItem* TFormMain::*Parent; // null: an item of the menu bar
+    const char* Caption;
+    void (TFormMain::*Handler)(TObject*);
+};
+
+const TMenuSpec kMenu[] = {
+    {&TFormMain::MenuFile, nullptr, "ファイル(&F)", nullptr},
+    {&TFormMain::MenuDataload, &TFormMain::MenuFile, "データ呼出(&L)", &TFormMain::MenuDataloadClick},
+    {&TFormMain::MenuDataEdit, &TFormMain::MenuFile, "データ編集(&E)", &TFormMain::MenuDataEditClick},
+    {&TFormMain::MenuSeparater1, &TFormMain::MenuFile, "-", nullptr},
+    {&TFormMain::MenuClose, &TFormMain::MenuFile, "閉じる(&X)", &TFormMain::MenuCloseClick},
+    {&TFormMain::MenuHelp, nullptr, "ヘルプ(&H)", nullptr},
+    {&TFormMain::MenuReadme, &TFormMain::MenuHelp, "お読みください(&R)", &TFormMain::MenuReadmeClick},
+    {&TFormMain::MenuSeparater2, &TFormMain::MenuHelp, "-", nullptr},
+    {&TFormMain::MenuVersion, &TFormMain::MenuHelp, "バージョン情報(&A)", &TFormMain::MenuVersionClick},
+};
+
 struct TLabelSpec {
     TLabel* TFormMain::*Field;
     int Left, Top, Width;
@@ -50,6 +69,16 @@ void TFormMain::CreateLayout() {
     Icon = Application ? Application->Icon : TPicture{TPicture::TKind::Icon, "MAINICON", 32, 32};
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+    MainMenu = new TMainMenu(this);
+    for (const TMenuSpec& spec : kMenu) {
+        auto* item = new TMenuItem(this);
+        this->*spec.Field = item;
+        item->Caption = spec.Caption;
+        if (spec.Handler) item->OnClick = [this, h = spec.Handler](TObject* s) { (this->*h)(s); };
+        (spec.Parent ? this->*spec.Parent : MainMenu->Items())->Add(item);
+    }
+    SetMenu(MainMenu);
 
     Panel = new TPanel(this);
     Panel->SetParent(this);
@@ -117,4 +146,8 @@ void TFormMain::CreateLayout() {
     StatusBar->AddPanel({170, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""});
     StatusBar->AddPanel({30, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""});
     StatusBar->AddPanel({50, TAlignment::taRightJustify, TStatusPanelBevel::pbNone, kCredit});
+
+    // The About box's settings are its defaults; the path is set when the window is created, so
+    // nothing is read from a stored one.
+    VI = new TVersionInformation(this);
 }

@@ -4,7 +4,7 @@
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     font_.OnChange = [this] {
-        parentFont_ = false;
+        if (!syncingFont_) parentFont_ = false;
         Changed(TChange::Font);
         ParentFontChanged();
     };
@@ -81,15 +81,17 @@ TColor TControl::EffectiveColor() const {
 void TControl::SetParentFont(bool v) {
     if (v == parentFont_) return;
     parentFont_ = v;
-    Changed(TChange::Font);
-    ParentFontChanged();
+    SyncParentFont();
 }
 
-const TFont& TControl::EffectiveFont() const {
-    const TControl* c = this;
-    while (c->parentFont_ && c->parent_) c = c->parent_;
-    return c->font_;
+void TControl::SyncParentFont() {
+    if (!parentFont_ || !parent_) return;
+    syncingFont_ = true;
+    font_.Assign(parent_->font_);
+    syncingFont_ = false;
 }
+
+const TFont& TControl::EffectiveFont() const { return font_; }
 
 void TControl::ParentFontChanged() {}
 
@@ -152,6 +154,13 @@ void TControl::MouseLeave() {
     if (OnMouseLeave) OnMouseLeave(this);
 }
 
+void* TControl::NativeWindow() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (c->peer_)
+            if (void* h = c->peer_->NativeHandle()) return h;
+    return nullptr;
+}
+
 void TControl::SetPeer(std::unique_ptr<TControlPeer> peer) { peer_ = std::move(peer); }
 
 void TControl::Changed(TChange what) {
@@ -175,6 +184,7 @@ void TWinControl::InsertControl(TControl* c) {
     c->parent_ = this;
     c->parentIndex_ = controls_.size();
     controls_.push_back(c);
+    c->SyncParentFont();
     c->Changed(TChange::Visible);
 }
 
@@ -201,10 +211,7 @@ void TWinControl::RemoveControl(TControl* c) {
 
 void TWinControl::ParentFontChanged() {
     for (TControl* c : controls_)
-        if (c && c->ParentFont()) {
-            c->Changed(TChange::Font);
-            c->ParentFontChanged();
-        }
+        if (c) c->SyncParentFont();
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y) const {

@@ -36,6 +36,8 @@ class TControlPeer {
 public:
     virtual ~TControlPeer() = default;
     virtual void Changed(TChange what) = 0;
+    // The native window (an HWND on Windows), for requests that need an owner; null headless.
+    virtual void* NativeHandle() const { return nullptr; }
 };
 
 struct TRect {
@@ -83,6 +85,7 @@ public:
 
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
+    // With ParentFont the control's font follows its parent's until the control's own is set.
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool v);
     const TFont& EffectiveFont() const;
@@ -116,6 +119,8 @@ public:
     TNotifyEvent OnMouseLeave;
 
     TControlPeer* Peer() const { return peer_.get(); }
+    // The native window of this control or of the nearest parent that has one.
+    void* NativeWindow() const;
     void SetPeer(std::unique_ptr<TControlPeer> peer);
     // Forget the peer without telling it anything (its window is already gone).
     std::unique_ptr<TControlPeer> TakePeer() { return std::move(peer_); }
@@ -125,6 +130,7 @@ public:
 protected:
     void Changed(TChange what);
     virtual void ParentFontChanged();
+    void SyncParentFont();
 
 private:
     friend class TWinControl;
@@ -138,6 +144,7 @@ private:
     bool parentColor_ = false;
     TFont font_;
     bool parentFont_ = true;
+    bool syncingFont_ = false;
     AnsiString hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;

@@ -1,0 +1,136 @@
+#include "citydata/FormGrid.h"
+
+#include "app/FormMain.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <array>
+
+TFormGrid* FormGrid = nullptr;
+
+namespace {
+
+// Name, difference, X and Y: grid columns 1 to 4, city table columns 0 to 3.
+constexpr int kCityColumns = 4;
+
+bool Confirmed(const AnsiString& text, const AnsiString& caption) {
+    return Application->MessageBox(text, caption, MB_OKCANCEL) == IDOK;
+}
+
+// Row 0 is the header; the rows after it stand for the city table's rows.
+bool IsDataRow(const TStringGrid& grid, int row) {
+    return row >= 1 && row < grid.RowCount();
+}
+
+// Shrinking to the header alone unfixes it; once data rows are back it must not scroll or be selected.
+void KeepHeaderFixed(TStringGrid& grid) {
+    if (grid.FixedRows() == 0 && grid.RowCount() > 1) grid.SetFixedRows(1);
+}
+
+// Only rows that fit wholly under the header count as shown.
+void ScrollIntoView(TStringGrid& grid, int row) {
+    const int rowHeight = std::max(1, grid.DefaultRowHeight);
+    const int shown = std::max(1, (grid.Height() - grid.FixedRows() * rowHeight) / rowHeight);
+    if (row < grid.TopRow())
+        grid.SetTopRow(row);
+    else if (row - grid.TopRow() >= shown)
+        grid.SetTopRow(row - shown + 1);
+}
+
+} // namespace
+
+TFormGrid::TFormGrid(TComponent* owner) : TForm(owner) {
+    CreateLayout();
+    // Every Data edit makes a new window, so a closed one is freed instead of piling up hidden.
+    OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    OnDestroy = [this](TObject*) {
+        if (FormGrid == this) FormGrid = nullptr;
+    };
+    DoCreate();
+}
+
+void TFormGrid::FormCreate(TObject*) {
+    SetCaption("Quillmere　都市データ");
+    const char* const titles[] = {"No", "都市名", "時差", "Ｘ座標", "Ｙ座標"};
+    for (int col = 0; col <= kCityColumns; ++col)
+        StringGrid->SetCells(col, 0, titles[col]);
+}
+
+void TFormGrid::SetData() {
+    const TCustomStringGrid& table = *FormMain->CityGrid;
+    const int rows = table.RowCount();
+    StringGrid->SetRowCount(rows + 1);
+    KeepHeaderFixed(*StringGrid);
+    for (int r = 0; r < rows; ++r) {
+        StringGrid->SetCells(0, r + 1, IntToStr(r + 1));
+        for (int col = 0; col < kCityColumns; ++col)
+            StringGrid->SetCells(col + 1, r + 1, table.Cells(col, r));
+    }
+}
+
+void TFormGrid::StringGridDblClick(TObject*) {
+    const int row = StringGrid->Row();
+    if (!IsDataRow(*StringGrid, row)) return;
+    const std::array<TEdit*, 5> edits{Edit0, Edit1, Edit2, Edit3, Edit4};
+    for (int col = 0; col <= kCityColumns; ++col)
+        edits[col]->SetText(StringGrid->Cells(col, row));
+}
+
+void TFormGrid::BtnNewClick(TObject*) {
+    StringGrid->SetRowCount(StringGrid->RowCount() + 1);
+    KeepHeaderFixed(*StringGrid);
+    const int row = StringGrid->RowCount() - 1;
+    Edit0->SetText(IntToStr(row));
+    for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4})
+        edit->SetText("");
+    StringGrid->SetRow(row);
+    ScrollIntoView(*StringGrid, row);
+}
+
+void TFormGrid::BtnDelClick(TObject*) {
+    const int row = StringGrid->Row();
+    if (!IsDataRow(*StringGrid, row)) return;
+    if (!Confirmed(StringGrid->Cells(1, row) + "を削除します。よろしいですか？", "データ削除")) return;
+    // The cities move up; the numbers in column 0 stay where they are, so they remain 1, 2, 3 ...
+    const int last = StringGrid->RowCount() - 1;
+    for (int r = row; r < last; ++r)
+        for (int col = 1; col <= kCityColumns; ++col)
+            StringGrid->SetCells(col, r, StringGrid->Cells(col, r + 1));
+    StringGrid->SetRowCount(last);
+    StringGrid->SetRow(row == last ? last - 1 : row);
+    for (TEdit* edit : {Edit0, Edit1, Edit2, Edit3, Edit4})
+        edit->SetText("");
+}
+
+void TFormGrid::BtnSetClick(TObject*) {
+    // A number that is no integer ends the command before the question.
+    const int row = StrToInt(Edit0->Text());
+    if (!Confirmed(Edit0->Text() + " を登録/変更します。よろしいですか。", "データ登録")) return;
+    // The header keeps its titles, and nothing is written outside the grid.
+    if (!IsDataRow(*StringGrid, row)) throw EListError(Format(Msg::kListIndex, {std::int64_t{row}}));
+    StringGrid->SetCells(0, row, IntToStr(row));
+    const std::array<TEdit*, kCityColumns> edits{Edit1, Edit2, Edit3, Edit4};
+    for (int col = 1; col <= kCityColumns; ++col)
+        StringGrid->SetCells(col, row, edits[col - 1]->Text());
+}
+
+void TFormGrid::BtnExecClick(TObject*) {
+    TCustomStringGrid& table = *FormMain->CityGrid;
+    const int rows = StringGrid->RowCount();
+    table.SetRowCount(rows - 1);
+    for (int r = 1; r < rows; ++r)
+        for (int col = 0; col < kCityColumns; ++col)
+            table.SetCells(col, r - 1, StringGrid->Cells(col + 1, r));
+    // The table keeps one row even without cities; shrinking would leave it the old first city.
+    if (rows == 1)
+        for (int col = 0; col < kCityColumns; ++col)
+            table.SetCells(col, 0, "");
+    FormMain->setCity();
+    FormMain->setStartupCity();
+}
+
+void TFormGrid::BtnSaveClick(TObject*) {
+    if (!Confirmed("データをファイルに保存します。よろしいですか？", "データ保存")) return;
+    FormMain->CityGrid->SaveToCsvFile(TFormMain::CityDataPath());
+}

@@ -1,0 +1,351 @@
+#include "platform/rtl/FileIO.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using FileIOTest::TSaveStep;
+
+namespace {
+// Larger single reads and writes than this are split, so that 32-bit counts never overflow.
+constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+constexpr int kCreateAttempts = 100;
+
+std::optional<TSaveStep>& SaveFault() {
+    static std::optional<TSaveStep> step;
+    return step;
+}
+
+bool Faulty(TSaveStep step) {
+    return SaveFault() == step;
+}
+
+[[noreturn]] void ThrowOpen(const fs::path& path) {
+    throw EFOpenError(Format(Msg::kFOpen, {std::string_view(PathToAnsi(path))}));
+}
+
+[[noreturn]] void ThrowCreate(const fs::path& path) {
+    throw EFCreateError(Format(Msg::kFCreate, {std::string_view(PathToAnsi(path))}));
+}
+
+[[noreturn]] void ThrowWrite() {
+    throw EWriteError(Msg::kWriteError);
+}
+
+std::string RandomHex() {
+    static std::mt19937_64 engine = [] {
+        std::random_device::result_type a = 0, b = 0;
+        try {
+            std::random_device device;
+            a = device();
+            b = device();
+        } catch (...) {
+            // The clock and this object's address still give distinct names.
+        }
+        const auto now =
+            static_cast<std::uint64_t>(std::time(nullptr)) ^ static_cast<std::uint64_t>(std::clock());
+        std::seed_seq seed{a, b, static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
+                           static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&a))};
+        return std::mt19937_64(seed);
+    }();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(engine()));
+    return text;
+}
+
+// A fresh name beside target that no file is likely to have; creation checks that none does.
+fs::path TempNameFor(const fs::path& target) {
+    fs::path name(".");
+    name += target.filename();
+    name += "." + RandomHex() + ".tmp";
+    return target.parent_path() / name;
+}
+
+// Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown.
+template <typename ReadFn> bool ReadAll(std::string& buffer, std::uintmax_t expected, ReadFn read) {
+    if (expected >= buffer.max_size()) throw EOutOfMemory(Msg::kOutOfMemory);
+    buffer.resize(static_cast<std::size_t>(expected) + 1); // the spare byte shows whether the file grew
+    std::size_t have = 0;
+    for (;;) {
+        if (have == buffer.size()) buffer.resize(buffer.size() + std::max<std::size_t>(buffer.size(), 65536));
+        const long long got = read(buffer.data() + have, std::min(buffer.size() - have, kMaxChunk));
+        if (got < 0) return false;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    buffer.resize(have);
+    return true;
+}
+} // namespace
+
+void FileIOTest::SetSaveFault(std::optional<TSaveStep> step) {
+    SaveFault() = step;
+}
+
+#ifdef _WIN32
+
+namespace {
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : handle_(handle) {}
+    ~THandle() {
+        if (Valid()) CloseHandle(handle_);
+    }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+    bool Close() {
+        HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+class TTempFile {
+public:
+    explicit TTempFile(fs::path path) : path_(std::move(path)) {}
+    ~TTempFile() {
+        if (!path_.empty()) DeleteFileW(path_.c_str());
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    void Release() { path_.clear(); }
+
+private:
+    fs::path path_;
+};
+} // namespace
+
+AnsiString PathToAnsi(const fs::path& path) {
+    const std::wstring wide = path.wstring();
+    if (wide.empty()) return {};
+    const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                           static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return {};
+    AnsiString text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), text.data(),
+                        length, nullptr, nullptr);
+    return text;
+}
+
+fs::path AnsiToPath(const AnsiString& text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return fs::path(wide);
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) ThrowOpen(path);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) ThrowOpen(path);
+    std::string bytes;
+    const bool ok =
+        ReadAll(bytes, static_cast<std::uintmax_t>(size.QuadPart), [&](char* to, std::size_t count) {
+            DWORD got = 0;
+            if (!ReadFile(file.Get(), to, static_cast<DWORD>(count), &got, nullptr)) return -1LL;
+            return static_cast<long long>(got);
+        });
+    if (!ok) ThrowOpen(path);
+    return bytes;
+}
+
+void WriteFileSafely(const fs::path& path, std::string_view bytes) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing) {
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ThrowCreate(path);
+        // Fails when the rights forbid writing or another program holds the file without sharing.
+        THandle probe(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!probe.Valid()) ThrowCreate(path);
+    }
+
+    fs::path tempPath;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kCreateAttempts && !Faulty(TSaveStep::Create); ++attempt) {
+        tempPath = TempNameFor(path);
+        created = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+        if (created != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    if (created == INVALID_HANDLE_VALUE) ThrowCreate(path);
+    TTempFile temp(tempPath); // declared first so that the handle is closed before the file is deleted
+    THandle file(created);
+
+    const bool writeFault = Faulty(TSaveStep::Write);
+    const std::size_t limit = writeFault ? bytes.size() / 2 : bytes.size();
+    for (std::size_t done = 0; done < limit;) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min(limit - done, kMaxChunk));
+        if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            ThrowWrite();
+        done += written;
+    }
+    if (writeFault) ThrowWrite();
+    if (Faulty(TSaveStep::Flush) || !FlushFileBuffers(file.Get())) ThrowWrite();
+    if (!file.Close()) ThrowWrite();
+
+    if (Faulty(TSaveStep::Replace)) ThrowCreate(path);
+    bool moved = false;
+    if (replacing) {
+        // ReplaceFileW carries over rights and identity but not these.
+        const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        if (kept) SetFileAttributesW(tempPath.c_str(), kept);
+        // Keeps the old file's rights, creation time and streams.
+        moved = ReplaceFileW(path.c_str(), tempPath.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                             nullptr) != 0;
+        if (!moved && GetLastError() == ERROR_FILE_NOT_FOUND) replacing = false; // removed meanwhile
+    }
+    if (!replacing) moved = MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!moved) ThrowCreate(path);
+    temp.Release();
+}
+
+#else
+
+namespace {
+class TFd {
+public:
+    explicit TFd(int fd) : fd_(fd) {}
+    ~TFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+class TTempFile {
+public:
+    explicit TTempFile(fs::path path) : path_(std::move(path)) {}
+    ~TTempFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    void Release() { path_.clear(); }
+
+private:
+    fs::path path_;
+};
+
+void SyncFolder(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get()); // best effort: the data itself is already safe
+}
+} // namespace
+
+AnsiString PathToAnsi(const fs::path& path) {
+    return path.string();
+}
+
+fs::path AnsiToPath(const AnsiString& text) {
+    return fs::path(text);
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    TFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) ThrowOpen(path);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) ThrowOpen(path);
+    const std::uintmax_t expected = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
+    std::string bytes;
+    const bool ok = ReadAll(bytes, expected, [&](char* to, std::size_t count) {
+        ssize_t got;
+        do
+            got = ::read(file.Get(), to, count);
+        while (got < 0 && errno == EINTR);
+        return static_cast<long long>(got);
+    });
+    if (!ok) ThrowOpen(path);
+    return bytes;
+}
+
+void WriteFileSafely(const fs::path& path, std::string_view bytes) {
+    // Through a symbolic link the file it points to is replaced, not the link.
+    fs::path target = path;
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        fs::path resolved = fs::weakly_canonical(path, error);
+        if (!error) target = std::move(resolved);
+    }
+
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) {
+        if (!S_ISREG(old.st_mode)) ThrowCreate(path);
+        // rename() would replace a read-only file; refuse as creating it anew would.
+        TFd probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        if (probe.Get() < 0) ThrowCreate(path);
+    } else if (errno != ENOENT) {
+        ThrowCreate(path);
+    }
+
+    fs::path tempPath;
+    int created = -1;
+    for (int attempt = 0; attempt < kCreateAttempts && !Faulty(TSaveStep::Create); ++attempt) {
+        tempPath = TempNameFor(target);
+        created = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (created >= 0 || errno != EEXIST) break;
+    }
+    if (created < 0) ThrowCreate(path);
+    TTempFile temp(tempPath); // declared first so that the file is closed before it is removed
+    TFd file(created);
+    if (replacing) {
+        // The new file takes over the old one's rights; failures leave the defaults, which still work.
+        if (::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+        }
+        ::fchmod(file.Get(), old.st_mode & 07777);
+    }
+
+    const bool writeFault = Faulty(TSaveStep::Write);
+    const std::size_t limit = writeFault ? bytes.size() / 2 : bytes.size();
+    for (std::size_t done = 0; done < limit;) {
+        const ssize_t written = ::write(file.Get(), bytes.data() + done, std::min(limit - done, kMaxChunk));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) ThrowWrite();
+        done += static_cast<std::size_t>(written);
+    }
+    if (writeFault) ThrowWrite();
+    if (Faulty(TSaveStep::Flush) || ::fsync(file.Get()) != 0) ThrowWrite();
+    if (!file.Close()) ThrowWrite();
+
+    if (Faulty(TSaveStep::Replace) || ::rename(tempPath.c_str(), target.c_str()) != 0) ThrowCreate(path);
+    temp.Release();
+    SyncFolder(target);
+}
+
+#endif

@@ -1,0 +1,180 @@
+#include "platform/rtl/Numbers.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+TFormatSettings FormatSettings;
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view SkipLeadingBlanks(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    s = SkipLeadingBlanks(s);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<int> ParseHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t pattern = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pattern, 16);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return static_cast<int>(pattern); // two's complement since C++20
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    s = SkipLeadingBlanks(s);
+    if (s.starts_with('$') || s.starts_with('x') || s.starts_with('X')) return ParseHex(s.substr(1));
+    if (s.starts_with("0x") || s.starts_with("0X")) return ParseHex(s.substr(2));
+    bool negative = false;
+    if (s.starts_with('+') || s.starts_with('-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return std::nullopt;
+    for (char c : s)
+        if (!IsDigit(c)) return std::nullopt;
+    std::uint64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (magnitude > limit) return std::nullopt;
+    const std::int64_t value =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return static_cast<int>(value);
+}
+
+std::optional<double> ParseFloat(std::string_view s) {
+    s = TrimBlanks(s);
+    const char separator = FormatSettings.DecimalSeparator;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+
+    std::string_view whole;
+    std::string_view fraction;
+    bool hasSeparator = false;
+    std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    whole = s.substr(start, i - start);
+    if (i < s.size() && (s[i] == '.' || s[i] == separator)) {
+        hasSeparator = true;
+        start = ++i;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i;
+        fraction = s.substr(start, i - start);
+    }
+    if (whole.empty() && fraction.empty() && !hasSeparator) return std::nullopt;
+
+    bool negativeExponent = false;
+    std::string_view exponent;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativeExponent = s[i++] == '-';
+        start = i;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i;
+        exponent = s.substr(start, i - start);
+    }
+    if (i != s.size()) return std::nullopt;
+
+    // Rebuilt in the one form from_chars reads, whatever separator the user has.
+    AnsiString text;
+    text.reserve(s.size() + 8);
+    if (negative) text += '-';
+    text += whole.empty() ? std::string_view("0") : whole;
+    text += '.';
+    text += fraction;
+    text += negativeExponent ? "e-" : "e+";
+    text += exponent.empty() ? std::string_view("0") : exponent;
+
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value)) return value;
+    if (ec != std::errc::result_out_of_range) return std::nullopt;
+
+    // Out of range either way: a leading digit left of the decimal point means too large.
+    std::int64_t scale = 0;
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos) {
+        scale = static_cast<std::int64_t>(whole.size() - firstWhole) - 1;
+    } else {
+        const std::size_t firstFraction = fraction.find_first_not_of('0');
+        if (firstFraction == std::string_view::npos) return negative ? -0.0 : 0.0;
+        scale = -static_cast<std::int64_t>(firstFraction) - 1;
+    }
+    std::int64_t power = 0;
+    for (char c : exponent) {
+        power = power * 10 + (c - '0');
+        if (power > 1'000'000'000) break; // far beyond any double; keeps the sum safe
+    }
+    scale += negativeExponent ? -power : power;
+    if (scale < 0) return negative ? -0.0 : 0.0;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TryStrToInt(const AnsiString& s, int& value) {
+    const std::optional<int> parsed = ParseInt(s);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
+}
+
+int StrToInt(const AnsiString& s) {
+    const std::optional<int> parsed = ParseInt(s);
+    if (!parsed) throw EConvertError(Format(Msg::kNotInteger, {s}));
+    return *parsed;
+}
+
+bool TryStrToFloat(const AnsiString& s, double& value) {
+    const std::optional<double> parsed = ParseFloat(s);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
+}
+
+double StrToFloat(const AnsiString& s) {
+    const std::optional<double> parsed = ParseFloat(s);
+    if (!parsed) throw EConvertError(Format(Msg::kNotFloat, {s}));
+    return *parsed;
+}
+
+AnsiString IntToStr(std::int64_t value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return AnsiString(buffer, end);
+}
+
+AnsiString FormatZeroPadded(int value, int digits) {
+    const std::int64_t wide = value;
+    AnsiString magnitude = IntToStr(wide < 0 ? -wide : wide);
+    const int length = static_cast<int>(magnitude.size());
+    if (length < digits) magnitude.insert(0, static_cast<std::size_t>(digits - length), '0');
+    return wide < 0 ? "-" + magnitude : magnitude;
+}
+
+double RoundHalfEven(double value) {
+    // From 2^52 on every double is whole; NaN fails the comparison and comes back as it is.
+    if (!(std::fabs(value) < 4503599627370496.0)) return value;
+    double rounded = std::round(value); // ties away from zero, independent of the rounding mode
+    if (std::fabs(rounded - value) == 0.5 && std::fmod(rounded, 2.0) != 0.0)
+        rounded = std::copysign(std::fabs(rounded) - 1.0, value);
+    return rounded;
+}

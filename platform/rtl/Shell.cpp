@@ -1,0 +1,23 @@
+#include "platform/rtl/Shell.h"
+
+namespace {
+
+class TNoShell : public IShell {
+public:
+    int Open(const AnsiString&, void*) override { return kShellFileNotFound; }
+};
+
+TNoShell noShell;
+IShell* current = &noShell;
+
+} // namespace
+
+IShell& Shell() {
+    return *current;
+}
+
+IShell* SetShell(IShell* shell) {
+    IShell* previous = current == &noShell ? nullptr : current;
+    current = shell ? shell : &noShell;
+    return previous;
+}

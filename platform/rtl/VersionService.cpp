@@ -1,0 +1,25 @@
+#include "platform/rtl/VersionService.h"
+
+namespace {
+
+class TNoVersionService : public IVersionService {
+public:
+    std::uint32_t InfoSize(const std::filesystem::path&) override { return 0; }
+    bool LoadInfo(const std::filesystem::path&, std::span<std::byte>) override { return false; }
+    bool QueryText(std::span<const std::byte>, const AnsiString&, AnsiString&) override { return false; }
+};
+
+TNoVersionService noVersionService;
+IVersionService* current = &noVersionService;
+
+} // namespace
+
+IVersionService& VersionService() {
+    return *current;
+}
+
+IVersionService* SetVersionService(IVersionService* service) {
+    IVersionService* previous = current == &noVersionService ? nullptr : current;
+    current = service ? service : &noVersionService;
+    return previous;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The shell's open request on Windows: ShellExecuteW, the target read as code page 932.
+#include "platform/rtl/Shell.h"
+
+class TWin32Shell final : public IShell {
+public:
+    int Open(const AnsiString& target, void* ownerWindow) override;
+};

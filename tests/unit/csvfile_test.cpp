@@ -1,0 +1,349 @@
+#include "citydata/CsvFile.h"
+#include "platform/rtl/ErrorReport.h"
+#include "platform/rtl/FileIO.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using FileIOTest::TSaveStep;
+using Rows = std::vector<std::vector<AnsiString>>;
+
+namespace {
+struct Report {
+    AnsiString caption, text;
+};
+
+struct Caught {
+    AnsiString className, message;
+};
+
+template <typename Fn> Caught CatchFrom(Fn fn) {
+    try {
+        fn();
+    } catch (const Exception& e) {
+        return {e.ClassName(), e.Message()};
+    }
+    return {"(nothing thrown)", ""};
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The city table's shape: no fixed rows or columns, four columns.
+void MakeCityTable(TGridModel& grid) {
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    grid.SetColCount(4);
+}
+
+void SetRows(TGridModel& grid, const Rows& rows) {
+    grid.SetRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            grid.SetCells(int(c), int(r), rows[r][c]);
+}
+
+Rows RowsOf(const TGridModel& grid) {
+    Rows rows(grid.RowCount());
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            rows[r].push_back(grid.Cells(c, r));
+    return rows;
+}
+
+// "<kind>がモジュール Quillmere.exe の <any position> で発生しました。\n<message>"
+void ExpectReport(const Report& report, const AnsiString& kind, const AnsiString& message) {
+    EXPECT_EQ(report.caption, "アプリケーション エラー");
+    const AnsiString head = kind + "がモジュール Quillmere.exe の ";
+    const AnsiString tail = " で発生しました。\n" + ErrorBoxText(message);
+    EXPECT_EQ(report.text.substr(0, head.size()), head) << report.text;
+    ASSERT_GE(report.text.size(), head.size() + tail.size()) << report.text;
+    EXPECT_EQ(report.text.substr(report.text.size() - tail.size()), tail) << report.text;
+}
+
+class CsvFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("quillmere-csv-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
+            reports_.push_back({caption, text});
+        });
+    }
+    void TearDown() override {
+        FileIOTest::SetSaveFault(std::nullopt);
+        SetErrorReportSink(nullptr);
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    Rows Load(const std::string& bytes, TGridModel& grid) {
+        WriteBytes(folder_ / "citydata.csv", bytes);
+        LoadGridFromCsvFile(grid, folder_ / "citydata.csv");
+        return RowsOf(grid);
+    }
+
+    fs::path folder_;
+    std::vector<Report> reports_;
+};
+} // namespace
+
+TEST(ErrorReportText, NamesKindModulePositionThenTheBoxText) {
+    EXPECT_EQ(ErrorReportText(EFOpenError("ファイル C:\\a.csv は開けません"), "Quillmere.exe",
+                              reinterpret_cast<const void*>(std::uintptr_t{0x0040ABCD})),
+              "EFOpenErrorがモジュール Quillmere.exe の 0040ABCD で発生しました。\nファイル C:\\a.csv "
+              "は開けません.");
+    EXPECT_EQ(ErrorReportText(EListError("(0)"), "x.exe", nullptr),
+              "EListErrorがモジュール x.exe の 00000000 で発生しました。\n(0)");
+}
+
+TEST_F(CsvFile, LineBreaksNulAndFieldsMakeRows) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        Rows rows;
+    } cases[] = {
+        {"CR LF", "a,1\r\nb,2\r\n", {{"a", "1", "", ""}, {"b", "2", "", ""}}},
+        {"LF", "a,1\nb,2\n", {{"a", "1", "", ""}, {"b", "2", "", ""}}},
+        {"CR", "a,1\rb,2\r", {{"a", "1", "", ""}, {"b", "2", "", ""}}},
+        {"LF CR", "a\n\rb", {{"a", "", "", ""}, {"", "", "", ""}, {"b", "", "", ""}}},
+        {"CR CR LF", "a\r\r\nb", {{"a", "", "", ""}, {"", "", "", ""}, {"b", "", "", ""}}},
+        {"no final break", "a\r\nb", {{"a", "", "", ""}, {"b", "", "", ""}}},
+        {"two final CR LF", "a\r\n\r\n", {{"a", "", "", ""}, {"", "", "", ""}}},
+        {"NUL in the middle", "a\r\nb\0c\r\nd\r\n"s, {{"a", "", "", ""}, {"b", "", "", ""}}},
+        {"CR LF only", "\r\n", {{"", "", "", ""}}},
+        {"five fields", "ロンドン,0,169,58,9\r\n", {{"ロンドン", "0", "169", "58"}}},
+        {"trailing comma", "ロンドン,0,169,58,\r\n", {{"ロンドン", "0", "169", "58"}}},
+        {"empty field", "ロンドン,,169\r\n", {{"ロンドン", " ", "169", ""}}},
+    };
+    for (const auto& c : cases) {
+        TGridModel grid;
+        MakeCityTable(grid);
+        SetRows(grid, {{"old", "old", "old", "old"}});
+        EXPECT_EQ(Load(c.bytes, grid), c.rows) << c.what;
+    }
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(CsvFile, FixedRowsAreKeptAndCountedOnTop) {
+    TGridModel grid; // 5 columns, 1 fixed row
+    grid.SetCells(0, 0, "head");
+    grid.SetCells(4, 1, "old");
+    const Rows rows = Load("a,b\r\nc\r\n", grid);
+    EXPECT_EQ(rows, (Rows{{"head", "", "", "", ""}, {"a", "b", "", "", ""}, {"c", "", "", "", ""}}));
+}
+
+TEST_F(CsvFile, LoaderReportsFailuresAndKeepsWhatItMust) {
+    const struct {
+        const char* what;
+        std::optional<std::string> bytes; // none: no file
+        int rowCount;
+        AnsiString firstCell, kind;
+        bool fileInMessage;
+    } cases[] = {
+        {"missing file", std::nullopt, 5, "kept", "EFOpenError", true},
+        {"empty file", "", 1, "kept", "EListError", false},
+        {"NUL first", "\0a,1\r\n"s, 1, "kept", "EListError", false},
+    };
+    for (const auto& c : cases) {
+        reports_.clear();
+        const fs::path path = folder_ / "citydata.csv";
+        fs::remove(path);
+        if (c.bytes) WriteBytes(path, *c.bytes);
+        TGridModel grid;
+        MakeCityTable(grid);
+        grid.SetCells(0, 0, "kept");
+        LoadGridFromCsvFile(grid, path);
+        EXPECT_EQ(grid.RowCount(), c.rowCount) << c.what;
+        EXPECT_EQ(grid.Cells(0, 0), c.firstCell) << c.what;
+        ASSERT_EQ(reports_.size(), 1u) << c.what;
+        ExpectReport(reports_[0], c.kind,
+                     c.fileInMessage ? Format(Msg::kFOpen, {std::string_view(path.string())})
+                                     : Format(Msg::kListIndex, {std::int64_t{0}}));
+    }
+}
+
+TEST_F(CsvFile, LoaderTurnsEveryErrorIntoAReport) {
+    struct ThrowingGrid : TGridModel {
+        std::function<void()> raise;
+        void GridChanged() override {
+            if (raise) raise();
+        }
+    };
+    const struct {
+        std::function<void()> raise;
+        AnsiString kind, message;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "EOutOfMemory", "メモリが足りません"},
+        {[] { throw EConvertError("x"); }, "EConvertError", "x"},
+    };
+    for (const auto& c : cases) {
+        reports_.clear();
+        ThrowingGrid grid;
+        grid.raise = c.raise;
+        EXPECT_NO_THROW(Load("a\r\n", grid));
+        ASSERT_EQ(reports_.size(), 1u);
+        ExpectReport(reports_[0], c.kind, c.message);
+    }
+}
+
+TEST_F(CsvFile, OrdinaryRowsAreWrittenBareWithCrLf) {
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"ロンドン", "0", "169", "58"}, {"", " ", "ソ連", ""}, {" ", "", "x", " "}});
+    SaveGridToCsvFile(grid, folder_ / "citydata.csv");
+    EXPECT_EQ(ReadBytes(folder_ / "citydata.csv"), "ロンドン,0,169,58\r\n, ,ソ連,\r\n ,,x,\r\n");
+
+    TGridModel header; // every row is written, the fixed one too
+    header.SetRowCount(2);
+    header.SetCells(0, 0, "No");
+    SaveGridToCsvFile(header, folder_ / "header.csv");
+    EXPECT_EQ(ReadBytes(folder_ / "header.csv"), "No,,,,\r\n,,,,\r\n");
+}
+
+TEST_F(CsvFile, CellsComeBackAfterARoundTrip) {
+    const Rows rows = {{"New York", "-5", "89", "48"},
+                       {"Washington, D.C.", "-5", "88", "50"},
+                       {"\"quoted", "a\tb", "say \"hi\"", "東京"},
+                       {"", " ", "x", " "}};
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, rows);
+    SaveGridToCsvFile(grid, folder_ / "citydata.csv");
+    TGridModel back;
+    MakeCityTable(back);
+    LoadGridFromCsvFile(back, folder_ / "citydata.csv");
+    Rows expected = rows;
+    expected[3] = {" ", " ", "x", " "}; // an empty cell comes back as one blank
+    EXPECT_EQ(RowsOf(back), expected);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(CsvFile, SaveReplacesTheFileKeepingItsRightsAndLinks) {
+    const fs::path path = folder_ / "citydata.csv";
+    WriteBytes(path, "old\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("citydata.csv", folder_ / "link.csv");
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+    SaveGridToCsvFile(grid, folder_ / "link.csv");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.csv"));
+    EXPECT_EQ(ReadBytes(path), "a,1,2,3\r\n");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FilesIn(folder_), (std::set<std::string>{"citydata.csv", "link.csv"}));
+}
+
+TEST_F(CsvFile, SaveThatCannotCreateNamesTheFile) {
+    const fs::path path = folder_ / "missing" / "citydata.csv";
+    TGridModel grid;
+    const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, path); });
+    EXPECT_EQ(caught.className, "EFCreateError");
+    EXPECT_EQ(caught.message, Format(Msg::kFCreate, {std::string_view(path.string())}));
+}
+
+TEST_F(CsvFile, SaveRefusesAReadOnlyFileAndLeavesIt) {
+    const fs::path path = folder_ / "citydata.csv";
+    WriteBytes(path, "ロンドン,0,169,58\r\n");
+    fs::permissions(path, fs::perms::owner_read);
+    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+    TGridModel grid;
+    const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, path); });
+    EXPECT_EQ(caught.className, "EFCreateError");
+    EXPECT_EQ(caught.message, Format(Msg::kFCreate, {std::string_view(path.string())}));
+    EXPECT_EQ(ReadBytes(path), "ロンドン,0,169,58\r\n");
+    EXPECT_EQ(FilesIn(folder_), std::set<std::string>{"citydata.csv"});
+}
+
+TEST_F(CsvFile, FailureAtAnySaveStepLeavesTheOldFileAndNoTemporaryFile) {
+    const fs::path path = folder_ / "citydata.csv";
+    const AnsiString create = Format(Msg::kFCreate, {std::string_view(path.string())});
+    const struct {
+        TSaveStep step;
+        AnsiString className, message;
+    } cases[] = {
+        {TSaveStep::Create, "EFCreateError", create},
+        {TSaveStep::Write, "EWriteError", Msg::kWriteError},
+        {TSaveStep::Flush, "EWriteError", Msg::kWriteError},
+        {TSaveStep::Replace, "EFCreateError", create},
+    };
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, Rows(50, {"Washington, D.C.", "-5", "88", "50"}));
+    for (const auto& c : cases) {
+        for (const bool fileExists : {true, false}) {
+            fs::remove(path);
+            if (fileExists) WriteBytes(path, "ロンドン,0,169,58\r\n");
+            FileIOTest::SetSaveFault(c.step);
+            const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, path); });
+            FileIOTest::SetSaveFault(std::nullopt);
+            EXPECT_EQ(caught.className, c.className) << int(c.step);
+            EXPECT_EQ(caught.message, c.message) << int(c.step);
+            if (fileExists) {
+                EXPECT_EQ(ReadBytes(path), "ロンドン,0,169,58\r\n") << int(c.step);
+                EXPECT_EQ(FilesIn(folder_), std::set<std::string>{"citydata.csv"}) << int(c.step);
+            } else {
+                EXPECT_TRUE(FilesIn(folder_).empty()) << int(c.step);
+            }
+        }
+    }
+}
+
+TEST_F(CsvFile, SaveOnAFullDiskLeavesTheOldFile) {
+    const fs::path disk = folder_ / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+
+    const fs::path path = disk / "citydata.csv";
+    WriteBytes(path, "ロンドン,0,169,58\r\n");
+    {
+        const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(filler, 0);
+        const std::string block(4096, 'x');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, Rows(2000, {"Washington, D.C.", "-5", "88", "50"}));
+    const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, path); });
+    EXPECT_EQ(caught.className, "EWriteError");
+    EXPECT_EQ(caught.message, Msg::kWriteError);
+    EXPECT_EQ(ReadBytes(path), "ロンドン,0,169,58\r\n");
+    EXPECT_EQ(FilesIn(disk), (std::set<std::string>{"citydata.csv", "filler"}));
+}

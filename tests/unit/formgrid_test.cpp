@@ -1,0 +1,364 @@
+#include "AppFixture.h"
+#include "citydata/FormGrid.h"
+#include "platform/rtl/Numbers.h"
+
+#include <array>
+#include <iterator>
+
+namespace {
+
+// LF line ends: a save always writes CR LF, so a file that was saved can be told from one that was not.
+const char* const kFiveCities = "A,1,10,11\nB,2,20,21\nC,3,30,31\nD,4,40,41\nE,5,50,51\n";
+const std::vector<AnsiString> kFiveRows = {"1,A,1,10,11", "2,B,2,20,21", "3,C,3,30,31", "4,D,4,40,41",
+                                           "5,E,5,50,51"};
+
+// Each row from firstRow on as its cells joined by commas.
+std::vector<AnsiString> Lines(const TGridModel& grid, int firstRow) {
+    std::vector<AnsiString> lines;
+    for (int r = firstRow; r < grid.RowCount(); ++r) {
+        AnsiString line = grid.Cells(0, r);
+        for (int c = 1; c < grid.ColCount(); ++c)
+            line += "," + grid.Cells(c, r);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Press(TButton* button) {
+    GuardedCall([button] { button->Click(); });
+}
+
+} // namespace
+
+class FormGridWindow : public AppFixture {
+protected:
+    void Open(const std::string& file) {
+        WriteCityFile(file);
+        StartMainWindow();
+        form = new TFormGrid(FormMain);
+        form->SetData();
+    }
+
+    std::vector<AnsiString> GridRows() const { return Lines(*form->StringGrid, 1); }
+    std::vector<AnsiString> TableRows() const { return Lines(*FormMain->CityGrid, 0); }
+
+    std::array<AnsiString, 5> Edits() const {
+        return {form->Edit0->Text(), form->Edit1->Text(), form->Edit2->Text(), form->Edit3->Text(),
+                form->Edit4->Text()};
+    }
+    void Type(const std::array<AnsiString, 5>& texts) {
+        TEdit* const edits[] = {form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4};
+        for (int i = 0; i < 5; ++i)
+            edits[i]->SetText(texts[i]);
+    }
+
+    std::string FileBytes() const {
+        std::ifstream in(folder / "citydata.csv", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    int OpenEditWindows() const {
+        int n = 0;
+        FormMain->ForEachComponent([&](TComponent* c) { n += dynamic_cast<TFormGrid*>(c) != nullptr; });
+        return n;
+    }
+
+    void ExpectErrorBox(const TShownMessageBox& box, const AnsiString& text) {
+        EXPECT_EQ(box.Text, text);
+        EXPECT_EQ(box.Caption, "Quillmere");
+        EXPECT_EQ(box.Style, MB_OK | MB_ICONSTOP);
+    }
+    void ExpectQuestion(const TShownMessageBox& box, const AnsiString& text, const AnsiString& caption) {
+        EXPECT_EQ(box.Text, text);
+        EXPECT_EQ(box.Caption, caption);
+        EXPECT_EQ(box.Style, MB_OKCANCEL);
+    }
+
+    TFormGrid* form = nullptr;
+};
+
+TEST_F(FormGridWindow, TheHiddenStartupInstanceHasAnEmptyGridUnderItsHeader) {
+    StartMainWindow();
+    app->CreateForm(FormGrid);
+    EXPECT_FALSE(FormGrid->Visible());
+    EXPECT_EQ(FormGrid->Caption(), "Quillmere　都市データ");
+    EXPECT_EQ(FormGrid->StringGrid->ColCount(), 5);
+    EXPECT_EQ(FormGrid->StringGrid->FixedRows(), 1);
+    EXPECT_EQ(FormGrid->StringGrid->FixedCols(), 0);
+    std::vector<AnsiString> rows(16, ",,,,");
+    rows[0] = "No,都市名,時差,Ｘ座標,Ｙ座標";
+    EXPECT_EQ(Lines(*FormGrid->StringGrid, 0), rows);
+    // Freed before the program ends, it leaves no dangling reference behind.
+    FormGrid->Free();
+    EXPECT_EQ(FormGrid, nullptr);
+}
+
+TEST_F(FormGridWindow, FillsOneNumberedRowPerCityUnderTheHeader) {
+    const struct {
+        const char* File;
+        std::vector<AnsiString> Rows;
+    } cases[] = {
+        {"ロンドン,0,169,58\r\n", {"1,ロンドン,0,169,58"}},
+        {kFiveCities, kFiveRows},
+        {"X,,1\r\n\r\n", {"1,X, ,1,", "2,,,,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Open(c.File);
+        EXPECT_EQ(form->StringGrid->Cells(1, 0), "都市名");
+        EXPECT_EQ(form->StringGrid->Cells(4, 0), "Ｙ座標");
+        EXPECT_EQ(GridRows(), c.Rows);
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, NewAddsAnEmptyRowAndScrollsItIntoView) {
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "C,0,1,1\r\n";
+    const struct {
+        std::string File;
+        int NewRow, TopRow;
+    } cases[] = {
+        {kFiveCities, 6, 1},
+        // Ten rows of 20 pixels fit wholly under the header of the 225-pixel grid.
+        {twenty, 21, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.NewRow);
+        Open(c.File);
+        Type({"1", "A", "1", "10", "11"});
+        Press(form->BtnNew);
+        EXPECT_EQ(form->StringGrid->RowCount(), c.NewRow + 1);
+        EXPECT_EQ(Lines(*form->StringGrid, c.NewRow), (std::vector<AnsiString>{",,,,"}));
+        EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{IntToStr(c.NewRow), "", "", "", ""}));
+        EXPECT_EQ(form->StringGrid->Row(), c.NewRow);
+        EXPECT_EQ(form->StringGrid->TopRow(), c.TopRow);
+        EXPECT_TRUE(headless.Boxes.empty());
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, NewThenSetFillsTheNewRowAndKeepsTheEdits) {
+    Open(kFiveCities);
+    Press(form->BtnNew);
+    Type({form->Edit0->Text(), "パリ", "1", "170", "55"});
+    Press(form->BtnSet);
+    ASSERT_EQ(headless.Boxes.size(), 1u);
+    ExpectQuestion(headless.Boxes[0], "6 を登録/変更します。よろしいですか。", "データ登録");
+    EXPECT_EQ(GridRows().back(), "6,パリ,1,170,55");
+    EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{"6", "パリ", "1", "170", "55"}));
+    EXPECT_EQ(TableRows().size(), 5u);
+}
+
+TEST_F(FormGridWindow, SetOverwritesTheRowOfTheTypedNumber) {
+    const struct {
+        const char* Number;
+        int Row;
+    } cases[] = {{"2", 2}, {"05", 5}, {" 3", 3}, {"$4", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        Open(kFiveCities);
+        Type({c.Number, "Z", "-9", "1", "2"});
+        Press(form->BtnSet);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        ExpectQuestion(headless.Boxes[0], AnsiString(c.Number) + " を登録/変更します。よろしいですか。",
+                       "データ登録");
+        std::vector<AnsiString> expected = kFiveRows;
+        expected[c.Row - 1] = IntToStr(c.Row) + ",Z,-9,1,2";
+        EXPECT_EQ(GridRows(), expected);
+        EXPECT_EQ(TableRows().front(), "A,1,10,11");
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, SetWithANonIntegerNumberAsksNothingAndChangesNothing) {
+    const struct {
+        const char* Number;
+        const char* Message;
+    } cases[] = {
+        {"", "'' は整数ではありません."},
+        {"abc", "'abc' は整数ではありません."},
+        {"3 ", "'3 ' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        Open(kFiveCities);
+        Type({c.Number, "Z", "0", "1", "2"});
+        Press(form->BtnSet);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        ExpectErrorBox(headless.Boxes[0], c.Message);
+        EXPECT_EQ(GridRows(), kFiveRows);
+        EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{c.Number, "Z", "0", "1", "2"}));
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, SetOutsideTheDataRowsAsksThenRefusesWithTheListIndexError) {
+    const struct {
+        const char* Number;
+        const char* Message;
+    } cases[] = {
+        {"0", "リストのインデックスが範囲を超えています (0)"},
+        {"6", "リストのインデックスが範囲を超えています (6)"},
+        {"-1", "リストのインデックスが範囲を超えています (-1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Number);
+        Open(kFiveCities);
+        const std::vector<AnsiString> before = Lines(*form->StringGrid, 0);
+        Type({c.Number, "Z", "0", "1", "2"});
+        Press(form->BtnSet);
+        ASSERT_EQ(headless.Boxes.size(), 2u);
+        EXPECT_EQ(headless.Boxes[0].Caption, "データ登録");
+        ExpectErrorBox(headless.Boxes[1], c.Message);
+        EXPECT_EQ(Lines(*form->StringGrid, 0), before);
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, DeleteMovesTheLaterCitiesUpUnderTheirNumbers) {
+    Open(kFiveCities);
+    form->StringGrid->SetRow(2);
+    form->StringGrid->DblClick();
+    Press(form->BtnDel);
+    ASSERT_EQ(headless.Boxes.size(), 1u);
+    ExpectQuestion(headless.Boxes[0], "Bを削除します。よろしいですか？", "データ削除");
+    EXPECT_EQ(GridRows(),
+              (std::vector<AnsiString>{"1,A,1,10,11", "2,C,3,30,31", "3,D,4,40,41", "4,E,5,50,51"}));
+    EXPECT_EQ(form->StringGrid->Row(), 2);
+    EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{}));
+    EXPECT_EQ(TableRows().size(), 5u);
+}
+
+TEST_F(FormGridWindow, DeletingTheLastRowMakesTheNewLastRowCurrent) {
+    Open(kFiveCities);
+    form->StringGrid->SetRow(5);
+    Press(form->BtnDel);
+    EXPECT_EQ(GridRows(), std::vector<AnsiString>(kFiveRows.begin(), kFiveRows.end() - 1));
+    EXPECT_EQ(form->StringGrid->Row(), 4);
+}
+
+TEST_F(FormGridWindow, WithoutDataRowsDeleteAndDoubleClickDoNothingAndApplyFallsBack) {
+    Open("A,1,10,11\r\nB,2,20,21\r\n");
+    Press(form->BtnDel);
+    Press(form->BtnDel);
+    ASSERT_EQ(headless.Boxes.size(), 2u);
+    EXPECT_EQ(Lines(*form->StringGrid, 0), (std::vector<AnsiString>{"No,都市名,時差,Ｘ座標,Ｙ座標"}));
+
+    Type({"x", "x", "x", "x", "x"});
+    Press(form->BtnDel);
+    GuardedCall([&] { form->StringGrid->DblClick(); });
+    EXPECT_EQ(headless.Boxes.size(), 2u);
+    EXPECT_EQ(Lines(*form->StringGrid, 0), (std::vector<AnsiString>{"No,都市名,時差,Ｘ座標,Ｙ座標"}));
+    EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{"x", "x", "x", "x", "x"}));
+
+    Press(form->BtnExec);
+    EXPECT_EQ(TableRows(), (std::vector<AnsiString>{",,,"}));
+    ASSERT_EQ(FormMain->ShapeCities.size(), 2u);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "ロンドン");
+    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "ニューヨーク");
+    EXPECT_EQ(headless.Boxes.size(), 2u);
+
+    // A new row brings the header back as a fixed row above it.
+    Press(form->BtnNew);
+    EXPECT_EQ(form->StringGrid->FixedRows(), 1);
+    EXPECT_EQ(form->StringGrid->Row(), 1);
+    EXPECT_EQ(form->Edit0->Text(), "1");
+}
+
+TEST_F(FormGridWindow, CancelInAnyQuestionChangesNothing) {
+    const struct {
+        TButton* TFormGrid::*Button;
+        const char* Caption;
+    } cases[] = {
+        {&TFormGrid::BtnDel, "データ削除"},
+        {&TFormGrid::BtnSet, "データ登録"},
+        {&TFormGrid::BtnSave, "データ保存"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        Open(kFiveCities);
+        form->StringGrid->SetRow(2);
+        form->StringGrid->DblClick();
+        form->Edit1->SetText("Z");
+        const std::array<AnsiString, 5> edits = Edits();
+        headless.Answers = {IDCANCEL};
+        Press(form->*c.Button);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        EXPECT_EQ(headless.Boxes[0].Caption, c.Caption);
+        EXPECT_EQ(GridRows(), kFiveRows);
+        EXPECT_EQ(TableRows().front(), "A,1,10,11");
+        EXPECT_EQ(FileBytes(), kFiveCities);
+        EXPECT_EQ(Edits(), edits);
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(FormGridWindow, ApplyReplacesTheTableAndRebuildsTheMarkers) {
+    Open(kFiveCities);
+    Type({"1", "パリ", "1", "170", "55"});
+    Press(form->BtnSet);
+    Press(form->BtnNew);
+    Type({"6", "G", "7", "70", "71"});
+    Press(form->BtnSet);
+    headless.Boxes.clear();
+
+    Press(form->BtnExec);
+    EXPECT_TRUE(headless.Boxes.empty());
+    EXPECT_EQ(TableRows(), (std::vector<AnsiString>{"パリ,1,170,55", "B,2,20,21", "C,3,30,31", "D,4,40,41",
+                                                    "E,5,50,51", "G,7,70,71"}));
+    ASSERT_EQ(FormMain->ShapeCities.size(), 6u);
+    EXPECT_EQ(FormMain->ShapeCities[0]->Left(), 170);
+    EXPECT_EQ(FormMain->ShapeCities[5]->Hint(), "G");
+    EXPECT_EQ(FormMain->City1, FormMain->ShapeCities[0]);
+    EXPECT_EQ(FormMain->City2, FormMain->ShapeCities[1]);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "パリ");
+    EXPECT_EQ(FormMain->StatusBar->Panel(1).Text, "6");
+    EXPECT_EQ(FileBytes(), kFiveCities);
+
+    auto* second = new TFormGrid(FormMain);
+    second->SetData();
+    EXPECT_EQ(Lines(*second->StringGrid, 1), GridRows());
+}
+
+TEST_F(FormGridWindow, SaveWritesTheTableNotTheGrid) {
+    Open(kFiveCities);
+    Type({"1", "パリ", "1", "170", "55"});
+    Press(form->BtnSet);
+    Press(form->BtnSave);
+    ASSERT_EQ(headless.Boxes.size(), 2u);
+    ExpectQuestion(headless.Boxes[1], "データをファイルに保存します。よろしいですか？", "データ保存");
+    EXPECT_EQ(FileBytes(), "A,1,10,11\r\nB,2,20,21\r\nC,3,30,31\r\nD,4,40,41\r\nE,5,50,51\r\n");
+
+    Press(form->BtnExec);
+    Press(form->BtnSave);
+    EXPECT_EQ(FileBytes(), "パリ,1,170,55\r\nB,2,20,21\r\nC,3,30,31\r\nD,4,40,41\r\nE,5,50,51\r\n");
+}
+
+TEST_F(FormGridWindow, ADoubleClickCopiesTheCurrentRowIntoTheEdits) {
+    Open(kFiveCities);
+    form->StringGrid->SetRow(3);
+    form->StringGrid->DblClick();
+    EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{"3", "C", "3", "30", "31"}));
+}
+
+TEST_F(FormGridWindow, AClosedWindowIsFreedOnceItsHandlerHasReturned) {
+    Open(kFiveCities);
+    form->Show();
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(OpenEditWindows(), 1);
+    headless.ProcessReleases();
+    EXPECT_EQ(OpenEditWindows(), 0);
+}

@@ -1,0 +1,213 @@
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class DecimalSeparatorScope {
+public:
+    explicit DecimalSeparatorScope(char separator) : saved_(FormatSettings) {
+        FormatSettings.DecimalSeparator = separator;
+    }
+    ~DecimalSeparatorScope() { FormatSettings = saved_; }
+
+private:
+    TFormatSettings saved_;
+};
+
+template <class Conversion> AnsiString ConvertErrorMessage(Conversion conversion) {
+    try {
+        conversion();
+    } catch (const EConvertError& e) {
+        return e.Message();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(StrToInt, ReadsDecimalAndHexadecimalForms) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"0", 0},
+        {"169", 169},
+        {"  169", 169},
+        {"+9", 9},
+        {"-5", -5},
+        {"007", 7},
+        {"000000000000000000012", 12},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"$A9", 169},
+        {"xff", 255},
+        {"X10", 16},
+        {" 0x1f", 31},
+        {"0X7FFFFFFF", INT_MAX},
+        {"$80000000", INT_MIN},
+        {"$FFFFFFFF", -1},
+        {"$00000001", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+        int value = 12345;
+        EXPECT_TRUE(TryStrToInt(c.text, value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(StrToInt, RefusesEverythingElseWithTheConversionError) {
+    const char* cases[] = {
+        "",    " ",    "169 ", "1 6",        "2147483648", "-2147483649", "99999999999999999999",
+        "$",   "0x",   "x",    "$123456789", "-$1",        "+0x1",        "0x-1",
+        "$G",  "9h",   "+",    "-",          "+-1",        "1e3",         "\t5",
+        "5\t", "１２", "1.0"};
+    for (const char* text : cases) {
+        int value = 12345;
+        EXPECT_FALSE(TryStrToInt(text, value)) << text;
+        EXPECT_EQ(value, 12345) << text;
+        EXPECT_EQ(ConvertErrorMessage([&] { StrToInt(text); }),
+                  Format(Msg::kNotInteger, {std::string_view(text)}));
+    }
+    EXPECT_EQ(ConvertErrorMessage([] { StrToInt("9h"); }), "'9h' は整数ではありません");
+}
+
+TEST(StrToFloat, ReadsTheDecimalForms) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"5.5", 5.5},
+        {"-3.5", -3.5},
+        {"+9", 9},
+        {" 9 ", 9},
+        {"1e1", 10},
+        {"1e", 1},
+        {"1E+2", 100},
+        {"2e-1", 0.2},
+        {".", 0},
+        {"5.", 5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"0.1", 0.1},
+        {"00001.5e0001", 15},
+        {"1e-400", 0},
+        {"+.e", 0},
+        {"0e99999999999999999999", 0},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+        double value = 12345;
+        EXPECT_TRUE(TryStrToFloat(c.text, value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    EXPECT_TRUE(std::signbit(StrToFloat("-1e-400")));
+}
+
+TEST(StrToFloat, RefusesEverythingElseAndNeverGivesInfinity) {
+    const char* cases[] = {"",
+                           " ",
+                           "9h",
+                           "1.2.3",
+                           "e5",
+                           "1e5e",
+                           "1,5",
+                           "--1",
+                           "+-1",
+                           "1e400",
+                           "-1e400",
+                           "1.8e308",
+                           "1e99999999999999999999",
+                           "１",
+                           "1 5",
+                           "\t1",
+                           "1\t",
+                           "inf",
+                           "nan",
+                           "0x10",
+                           "1e+-1",
+                           "1e 1",
+                           "-",
+                           "+e"};
+    for (const char* text : cases) {
+        double value = 12345;
+        EXPECT_FALSE(TryStrToFloat(text, value)) << text;
+        EXPECT_EQ(value, 12345) << text;
+        EXPECT_EQ(ConvertErrorMessage([&] { StrToFloat(text); }),
+                  Format(Msg::kNotFloat, {std::string_view(text)}));
+    }
+    EXPECT_EQ(ConvertErrorMessage([] { StrToFloat("9h"); }), "'9h' は正しい浮動小数点数ではありません");
+}
+
+TEST(StrToFloat, TakesTheUsersSeparatorAndAlwaysTheFullStop) {
+    DecimalSeparatorScope comma(',');
+    EXPECT_EQ(StrToFloat("5,5"), 5.5);
+    EXPECT_EQ(StrToFloat("5.5"), 5.5);
+    EXPECT_EQ(StrToFloat(","), 0);
+    EXPECT_EQ(StrToFloat("-,25e1"), -2.5);
+    double value = 0;
+    EXPECT_FALSE(TryStrToFloat("5,5.5", value));
+    EXPECT_FALSE(TryStrToFloat("1,000,000", value));
+}
+
+TEST(IntToStr, WritesEveryInt64) {
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-5), "-5");
+    EXPECT_EQ(IntToStr(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(IntToStr(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+}
+
+TEST(FormatZeroPadded, FillsOnTheLeftAndKeepsLongerNumbers) {
+    const struct {
+        int value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {6, 2, "06"},    {0, 2, "00"},        {-5, 2, "-05"},   {113, 4, "0113"}, {10, 2, "10"},
+        {100, 2, "100"}, {10000, 4, "10000"}, {-1, 4, "-0001"}, {7, 0, "7"},      {INT_MIN, 2, "-2147483648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatZeroPadded(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(RoundHalfEven, TiesGoToEvenInEveryRoundingMode) {
+    const struct {
+        double value;
+        double rounded;
+    } cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-1.5, -2},
+        {-2.5, -2},
+        {7.5, 8},
+        {22.5, 22},
+        {2.4, 2},
+        {2.6, 3},
+        {-2.6, -3},
+        {0.49999999999999994, 0},
+        {4503599627370494.5, 4503599627370494.0},
+        {4503599627370497.0, 4503599627370497.0},
+        {1e300, 1e300},
+        {-1e300, -1e300},
+    };
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        for (const auto& c : cases)
+            EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value << " mode " << mode;
+    }
+    std::fesetround(FE_TONEAREST);
+    EXPECT_TRUE(std::signbit(RoundHalfEven(-0.5)));
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::infinity()),
+              std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
