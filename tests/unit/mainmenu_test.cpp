@@ -1,0 +1,150 @@
+#include "AppFixture.h"
+#include "citydata/FormGrid.h"
+#include "platform/rtl/Shell.h"
+
+namespace {
+
+class TRecordingShell : public IShell {
+public:
+    int Open(const AnsiString& target, void*) override {
+        targets.push_back(target);
+        return result;
+    }
+    std::vector<AnsiString> targets;
+    int result = 42;
+};
+
+std::vector<TFormGrid*> EditWindows() {
+    std::vector<TFormGrid*> found;
+    FormMain->ForEachComponent([&](TComponent* c) {
+        if (auto* f = dynamic_cast<TFormGrid*>(c)) found.push_back(f);
+    });
+    return found;
+}
+
+} // namespace
+
+class MainMenu : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        previousShell = SetShell(&shell);
+        WriteCityFile("ロンドン,0,169,58\r\nニューヨーク,-5,94,74\r\nデリー,5.5,246,90\r\n");
+        StartMainWindow();
+    }
+    void TearDown() override {
+        SetShell(previousShell);
+        AppFixture::TearDown();
+    }
+    void Choose(TMenuItem* item) { ASSERT_TRUE(FormMain->MainMenu->DispatchCommand(item->Command())); }
+
+    TRecordingShell shell;
+    IShell* previousShell = nullptr;
+};
+
+TEST_F(MainMenu, CaptionsAndAccessKeys) {
+    TMenuItem* bar = FormMain->MainMenu->Items();
+    ASSERT_EQ(bar->Count(), 2);
+    EXPECT_EQ(bar->Items(0)->Caption, "ファイル(&F)");
+    EXPECT_EQ(bar->Items(1)->Caption, "ヘルプ(&H)");
+    const char* const file[] = {"データ呼出(&L)", "データ編集(&E)", "-", "閉じる(&X)"};
+    const char* const help[] = {"お読みください(&R)", "-", "バージョン情報(&A)"};
+    ASSERT_EQ(bar->Items(0)->Count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->Items(0)->Items(i)->Caption, file[i]);
+    ASSERT_EQ(bar->Items(1)->Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->Items(1)->Items(i)->Caption, help[i]);
+    EXPECT_EQ(FormMain->Menu(), FormMain->MainMenu);
+}
+
+TEST_F(MainMenu, DataLoadBringsBackTheFileAndReselectsTheFirstTwoCities) {
+    // Rows applied from an edit window but never saved.
+    FormMain->CityGrid->SetRowCount(1);
+    FormMain->CityGrid->SetCells(0, 0, "パリ");
+    FormMain->CityGrid->SetCells(1, 0, "1");
+    FormMain->setCity();
+    FormMain->setStartupCity();
+    ASSERT_EQ(FormMain->ShapeCities.size(), 1u);
+
+    Choose(FormMain->MenuDataload);
+    ASSERT_EQ(FormMain->ShapeCities.size(), 3u);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "ロンドン");
+    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "ニューヨーク");
+    EXPECT_EQ(FormMain->StatusBar->Panel(1).Text, "3");
+}
+
+TEST_F(MainMenu, DataLoadOfADeletedFileReportsItAndKeepsTheTable) {
+    ClickMarker(FormMain->ShapeCities[2], TMouseButton::mbLeft);
+    std::filesystem::remove(folder / "citydata.csv");
+    Choose(FormMain->MenuDataload);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].Text.find("は開けません"), std::string::npos);
+    ASSERT_EQ(FormMain->ShapeCities.size(), 3u);
+    EXPECT_EQ(FormMain->ShapeCities[2]->Hint(), "デリー");
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "ロンドン");
+}
+
+TEST_F(MainMenu, DataEditOpensAFilledWindowBesideTheMainWindowEachTime) {
+    FormMain->SetBounds(100, 50, FormMain->ClientWidth(), FormMain->ClientHeight());
+    Choose(FormMain->MenuDataEdit);
+    Choose(FormMain->MenuDataEdit);
+    std::vector<TFormGrid*> windows = EditWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    for (TFormGrid* w : windows) {
+        EXPECT_TRUE(w->Visible());
+        EXPECT_FALSE(w->Modal());
+        EXPECT_EQ(w->Left(), 100 + FormMain->OuterWidth());
+        EXPECT_EQ(w->Top(), 50);
+        ASSERT_EQ(w->StringGrid->RowCount(), 4);
+        EXPECT_EQ(w->StringGrid->Cells(1, 3), "デリー");
+    }
+    // Each keeps its own rows.
+    windows[0]->StringGrid->SetCells(1, 1, "パリ");
+    EXPECT_EQ(windows[1]->StringGrid->Cells(1, 1), "ロンドン");
+}
+
+TEST_F(MainMenu, AnEditWindowThatWouldOpenOffTheScreenIsMovedIntoView) {
+    const TRect area = headless.WorkArea();
+    FormMain->SetBounds(area.Right - 10, area.Bottom + 40, FormMain->ClientWidth(), FormMain->ClientHeight());
+    Choose(FormMain->MenuDataEdit);
+    TFormGrid* w = EditWindows().at(0);
+    EXPECT_LT(w->Left(), area.Right);
+    EXPECT_GE(w->Left() + w->OuterWidth(), area.Left);
+    EXPECT_LT(w->Top(), area.Bottom);
+}
+
+TEST_F(MainMenu, ReadMeOpensTheFileBesideTheExecutableOrSaysItCannot) {
+    const AnsiString path = (folder / "readme.htm").string();
+    Choose(FormMain->MenuReadme);
+    ASSERT_EQ(shell.targets.size(), 1u);
+    EXPECT_EQ(shell.targets[0], path);
+    EXPECT_TRUE(headless.Boxes.empty());
+
+    for (int failure : {2, 32}) {
+        shell.result = failure;
+        headless.Boxes.clear();
+        Choose(FormMain->MenuReadme);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        EXPECT_EQ(headless.Boxes[0].Text, "ファイルが見つかりません，または開くことができません。\r" + path);
+        EXPECT_EQ(headless.Boxes[0].Caption, "Quillmere");
+        EXPECT_EQ(headless.Boxes[0].Style, MB_OK);
+    }
+}
+
+TEST_F(MainMenu, AboutShowsTheVersionDialogModally) {
+    int shown = 0;
+    headless.OnShowModal = [&](TCustomForm& form) {
+        ++shown;
+        EXPECT_EQ(form.Caption(), "バージョン情報");
+        return mrOk;
+    };
+    Choose(FormMain->MenuVersion);
+    Choose(FormMain->MenuVersion);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(FormMain->VI->FullPath(), app->ExeName.string());
+}
+
+TEST_F(MainMenu, CloseEndsTheProgram) {
+    Choose(FormMain->MenuClose);
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_FALSE(FormMain->Visible());
+}
