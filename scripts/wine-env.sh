@@ -1,0 +1,165 @@
+# shellcheck shell=bash
+# Wine prefixes and an X display for running Quillmere. Source it from bash; it defines functions
+# and exports the Wine settings, and changes nothing until a function is called.
+#
+#   qm_wine_prefix test|desktop   export WINEPREFIX for that kind of prefix, creating it once
+#   qm_wine_stop                  end every Wine process of $WINEPREFIX and wait until the server is gone
+#   qm_xvfb_start [WxHxD [SEC]]   start a private Xvfb on a free display (for at most SEC seconds)
+#                                 and export DISPLAY
+#   qm_xvfb_stop                  stop that Xvfb again
+#   qm_display_ensure [WxHxD]     start one only when DISPLAY is unset
+#
+# Both prefixes have unmanaged windows: Xvfb has no window manager, so Wine draws the title bars
+# itself and does not wait about 2 s for one whenever a window hides. The desktop prefix (the run
+# command's) also puts everything inside an 800 x 600 Wine virtual desktop, which looks like a
+# Windows screen. QUILLMERE_WINEPREFIX moves the test prefix; the desktop prefix sits beside it with
+# "-desktop" appended.
+
+qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+export WINEARCH=win32
+export WINEDEBUG=-all
+# Mono and Gecko would otherwise be offered for download at prefix creation.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Raise it whenever qm_wine_configure changes: existing prefixes are then configured again.
+qm_prefix_version=4
+
+qm_log() { echo "wine-env: $*" >&2; }
+
+qm_prefix_is_32bit() {
+    grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null &&
+        [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]
+}
+
+# Writes registry settings through a UTF-16 .reg file, which carries the Japanese font names intact
+# whatever the locale.
+qm_wine_regedit() {
+    local reg="$WINEPREFIX/drive_c/quillmere-settings.reg"
+    { printf '\xff\xfe'; printf 'Windows Registry Editor Version 5.00\n\n%s' "$1" | sed 's/$/\r/' |
+        iconv -f UTF-8 -t UTF-16LE; } >"$reg"
+    local rc=0
+    wine regedit /S 'C:\quillmere-settings.reg' >/dev/null 2>&1 || rc=$?
+    rm -f "$reg"
+    return $rc
+}
+
+qm_wine_configure() {
+    local kind=$1
+    # The program's fonts, and MS UI Gothic, to which Windows links its UI fonts (captions, menus,
+    # status bars) for Japanese under any code page, as on a real Western Windows.
+    local settings='[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+"MS UI Gothic"="IPAPGothic"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+'
+    if [ "$kind" = desktop ]; then
+        settings+='
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="800x600"
+'
+    fi
+    # Wine draws caption buttons with Marlett, which it finds only in the prefix's font folder.
+    local fonts=(/usr/share/wine/fonts/*.ttf)
+    if [ -e "${fonts[0]}" ]; then cp -f "${fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+    qm_wine_regedit "$settings"
+}
+
+qm_wine_create() {
+    local kind=$1 stamp=$2
+    if [ -d "$WINEPREFIX" ] && ! qm_prefix_is_32bit; then
+        # Made by a 64-bit-only Wine (wine32 missing at the time) or left half made: it never heals.
+        qm_log "removing unusable prefix $WINEPREFIX"
+        rm -rf "$WINEPREFIX"
+    fi
+    if [ ! -d "$WINEPREFIX" ]; then
+        qm_log "creating the $kind Wine prefix $WINEPREFIX (once)"
+        mkdir -p "$(dirname "$WINEPREFIX")"
+        if ! wineboot -i >/dev/null 2>&1 || ! wineserver -w || ! qm_prefix_is_32bit; then
+            qm_log "wineboot failed: is wine32:i386 installed? (scripts/setup.sh installs it)"
+            rm -rf "$WINEPREFIX"
+            return 1
+        fi
+    fi
+    rm -f "$WINEPREFIX"/.quillmere-*
+    qm_wine_configure "$kind"
+    # The server writes the registry to disk when it ends.
+    wineserver -w
+    if ! grep -q '"IPAPGothic"' "$WINEPREFIX/user.reg"; then
+        qm_log "cannot write the registry of $WINEPREFIX"
+        return 1
+    fi
+    touch "$stamp"
+}
+
+qm_wine_prefix() {
+    local kind=${1:-test}
+    local base=${QUILLMERE_WINEPREFIX:-$qm_root/build/wineprefix}
+    case $kind in
+    test) WINEPREFIX=$base ;;
+    desktop) WINEPREFIX=$base-desktop ;;
+    *) qm_log "unknown prefix kind $kind"; return 2 ;;
+    esac
+    export WINEPREFIX
+    local stamp="$WINEPREFIX/.quillmere-$kind-$qm_prefix_version"
+    [ -f "$stamp" ] && qm_prefix_is_32bit && return 0
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    # Serialised: tests and the run command may ask for the same prefix at once.
+    (
+        flock 9
+        [ -f "$stamp" ] && qm_prefix_is_32bit && exit 0
+        qm_wine_create "$kind" "$stamp"
+    ) 9>"$WINEPREFIX.lock"
+}
+
+qm_wine_stop() {
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
+
+qm_xvfb_pid=
+
+qm_xvfb_start() {
+    local size=${1:-1280x1024x24} lifetime=${2:-} fdfile i
+    fdfile=$(mktemp)
+    # -displayfd: Xvfb picks a free display itself and writes its number when it accepts clients.
+    local xvfb=(Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset)
+    # With a lifetime, timeout bounds the server and keeps it in a process group of its own, so a
+    # signal to the caller's group leaves it running for a last screenshot.
+    [ -z "$lifetime" ] || xvfb=(timeout "$lifetime" "${xvfb[@]}")
+    "${xvfb[@]}" 3>"$fdfile" >/dev/null 2>&1 &
+    qm_xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$fdfile" ] && break
+        kill -0 "$qm_xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$fdfile" ]; then
+        rm -f "$fdfile"
+        qm_xvfb_stop
+        qm_log "Xvfb did not start"
+        return 1
+    fi
+    DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+    export DISPLAY
+    rm -f "$fdfile"
+}
+
+qm_xvfb_stop() {
+    [ -n "$qm_xvfb_pid" ] || return 0
+    kill "$qm_xvfb_pid" 2>/dev/null || true
+    wait "$qm_xvfb_pid" 2>/dev/null || true
+    qm_xvfb_pid=
+    unset DISPLAY
+}
+
+qm_display_ensure() {
+    [ -n "${DISPLAY:-}" ] || qm_xvfb_start "$@"
+}

@@ -1,0 +1,784 @@
+// qmdriver: drives another program's windows for the end-to-end tests. It finds top-level windows by
+// their exact title, reads texts (WM_GETTEXT, status bar panels), posts mouse input, menu commands and
+// button presses, and answers message boxes. One command per run; every wait is bounded.
+// Exit code: 0 success, 1 failure or time-out, 2 bad usage. Texts are printed in UTF-8.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kSendTimeoutMs = 2000;
+constexpr DWORD kPollMs = 50;
+// A window counts as settled when nothing but its digits has changed for this long: clocks tick.
+constexpr ULONGLONG kSettleMs = 300;
+constexpr ULONGLONG kDefaultTimeoutMs = 10000;
+constexpr const wchar_t* kDialogClass = L"#32770";
+constexpr const wchar_t* kStatusClass = L"msctls_statusbar32";
+
+const wchar_t kUsage[] =
+    L"usage: qmdriver [--timeout SEC] [--class CLASS] COMMAND ARGS...\n"
+    L"  wait TITLE                    wait for a visible top-level window whose texts have settled\n"
+    L"  gone TITLE                    wait until no visible top-level window has that title\n"
+    L"  list TITLE                    list the window's children: handle, class, id, rect, text\n"
+    L"  text TITLE [SEL]              print a window's text\n"
+    L"  status TITLE [SEL] [--panel N]  print the status bar's panels, one a line\n"
+    L"  click|down|up TITLE [SEL] left|right|middle X Y [--held BUTTONS]\n"
+    L"  move TITLE [SEL] X Y [--held BUTTONS]\n"
+    L"  command TITLE ID              post WM_COMMAND with a menu command id\n"
+    L"  msgbox CAPTION                print a message box's texts\n"
+    L"  press CAPTION BUTTON          press a dialog button: ok|cancel|yes|no|id=N|its text\n"
+    L"  button TITLE SEL|TEXT         click a button control\n"
+    L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
+    L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
+    L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
+    L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
+
+struct UsageError {
+    std::wstring message;
+};
+
+struct Failure {
+    std::wstring message;
+};
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                   nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                        nullptr);
+    return bytes;
+}
+
+void Write(DWORD which, const std::wstring& text) {
+    HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    // Pipes and files get UTF-8 bytes whatever the code page, so shell tests can compare them.
+    std::string bytes = Utf8(text);
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void Print(const std::wstring& line) {
+    Write(STD_OUTPUT_HANDLE, line + L"\n");
+}
+
+std::wstring Hex(HWND hwnd) {
+    wchar_t buffer[32];
+    swprintf(buffer, 32, L"0x%08lX", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
+    return buffer;
+}
+
+std::wstring Escaped(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'\\':
+            out += L"\\\\";
+            break;
+        case L'\r':
+            out += L"\\r";
+            break;
+        case L'\n':
+            out += L"\\n";
+            break;
+        case L'\t':
+            out += L"\\t";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::wstring WithoutAccelerators(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+long ToLong(const std::wstring& text, const wchar_t* what) {
+    wchar_t* end = nullptr;
+    long value = std::wcstol(text.c_str(), &end, 0);
+    if (text.empty() || *end != L'\0')
+        throw UsageError{std::wstring(L"not a number for ") + what + L": " + text};
+    return value;
+}
+
+class Deadline {
+public:
+    explicit Deadline(ULONGLONG ms) : end_(GetTickCount64() + ms) {}
+    bool Passed() const { return GetTickCount64() >= end_; }
+
+private:
+    ULONGLONG end_;
+};
+
+// Polls until probe() gives a value or the deadline passes.
+template <typename Probe> auto PollUntil(const Deadline& deadline, Probe probe) -> decltype(probe()) {
+    for (;;) {
+        auto result = probe();
+        if (result || deadline.Passed()) return result;
+        Sleep(kPollMs);
+    }
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(hwnd, buffer, 256);
+    return buffer;
+}
+
+// The window's text through WM_GETTEXT, which the system carries across processes; nullopt when the
+// owner does not answer in time.
+std::optional<std::wstring> TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
+        return std::nullopt;
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied))
+        return std::nullopt;
+    text.resize(copied);
+    return text;
+}
+
+std::wstring TextOrEmpty(HWND hwnd) {
+    return TextOf(hwnd).value_or(L"");
+}
+
+// A top-level window's own text, read without sending it a message.
+std::wstring TitleOf(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+struct Options {
+    ULONGLONG timeoutMs = kDefaultTimeoutMs;
+    std::wstring topClass;
+    std::optional<std::wstring> equals;
+    std::optional<std::wstring> contains;
+    int panel = -1;
+    WPARAM held = 0;
+    std::vector<std::wstring> args;
+};
+
+enum class Prefer { Window, Dialog };
+
+struct TitleSearch {
+    const std::wstring* title;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTitled(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<TitleSearch*>(param);
+    if (IsWindowVisible(hwnd) && TitleOf(hwnd) == *search->title) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+// Visible top-level windows titled exactly `title`. The program's message boxes carry the same title
+// as its main window, so window commands prefer non-dialogs and dialog commands prefer dialogs.
+HWND FindTop(const std::wstring& title, Prefer prefer, const std::wstring& cls) {
+    TitleSearch search{&title, {}};
+    EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+    HWND fallback = nullptr;
+    for (HWND hwnd : search.found) {
+        std::wstring c = ClassOf(hwnd);
+        if (!cls.empty()) {
+            if (SameNoCase(c, cls)) return hwnd;
+            continue;
+        }
+        if ((c == kDialogClass) == (prefer == Prefer::Dialog)) return hwnd;
+        if (!fallback) fallback = hwnd;
+    }
+    return fallback;
+}
+
+HWND WaitTop(const Options& options, const std::wstring& title, Prefer prefer) {
+    Deadline deadline(options.timeoutMs);
+    HWND hwnd = PollUntil(deadline, [&] { return FindTop(title, prefer, options.topClass); });
+    if (!hwnd) throw Failure{L"no visible window titled \"" + title + L"\""};
+    return hwnd;
+}
+
+struct Child {
+    HWND hwnd;
+    int depth;
+};
+
+// Every descendant, parents before their children, siblings in z-order.
+void CollectChildren(HWND parent, int depth, std::vector<Child>& out) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        out.push_back({child, depth});
+        CollectChildren(child, depth + 1, out);
+    }
+}
+
+std::vector<Child> ChildrenOf(HWND top) {
+    std::vector<Child> children;
+    CollectChildren(top, 1, children);
+    return children;
+}
+
+struct Selector {
+    enum class Kind { Self, Id, Class, Text, Handle } kind = Kind::Self;
+    std::wstring name;
+    long number = 0;
+    ULONG_PTR handle = 0;
+};
+
+bool IsSelector(const std::wstring& arg) {
+    return StartsWith(arg, L"id=") || StartsWith(arg, L"class=") || StartsWith(arg, L"text=") ||
+           StartsWith(arg, L"hwnd=");
+}
+
+Selector ParseSelector(const std::wstring& arg) {
+    Selector s;
+    if (StartsWith(arg, L"id=")) {
+        s.kind = Selector::Kind::Id;
+        s.number = ToLong(arg.substr(3), L"id");
+    } else if (StartsWith(arg, L"class=")) {
+        s.kind = Selector::Kind::Class;
+        s.name = arg.substr(6);
+        size_t colon = s.name.rfind(L':');
+        if (colon != std::wstring::npos) {
+            s.number = ToLong(s.name.substr(colon + 1), L"class index");
+            s.name.resize(colon);
+        }
+    } else if (StartsWith(arg, L"text=")) {
+        s.kind = Selector::Kind::Text;
+        s.name = arg.substr(5);
+    } else if (StartsWith(arg, L"hwnd=")) {
+        s.kind = Selector::Kind::Handle;
+        wchar_t* end = nullptr;
+        s.handle = std::wcstoul(arg.c_str() + 5, &end, 16);
+        if (arg.size() == 5 || *end != L'\0') throw UsageError{L"not a window handle: " + arg};
+    } else {
+        throw UsageError{L"not a selector: " + arg};
+    }
+    return s;
+}
+
+HWND Resolve(HWND top, const Selector& s) {
+    if (s.kind == Selector::Kind::Self) return top;
+    if (s.kind == Selector::Kind::Handle) {
+        HWND hwnd = reinterpret_cast<HWND>(s.handle);
+        return IsWindow(hwnd) && (hwnd == top || IsChild(top, hwnd)) ? hwnd : nullptr;
+    }
+    long seen = 0;
+    for (const Child& c : ChildrenOf(top)) {
+        switch (s.kind) {
+        case Selector::Kind::Id:
+            if (GetDlgCtrlID(c.hwnd) == s.number) return c.hwnd;
+            break;
+        case Selector::Kind::Class:
+            if (SameNoCase(ClassOf(c.hwnd), s.name) && seen++ == s.number) return c.hwnd;
+            break;
+        case Selector::Kind::Text: {
+            std::wstring text = TextOrEmpty(c.hwnd);
+            if (text == s.name || WithoutAccelerators(text) == s.name) return c.hwnd;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return nullptr;
+}
+
+std::wstring Describe(const Selector& s) {
+    switch (s.kind) {
+    case Selector::Kind::Id:
+        return L"id=" + std::to_wstring(s.number);
+    case Selector::Kind::Class:
+        return L"class=" + s.name + L":" + std::to_wstring(s.number);
+    case Selector::Kind::Text:
+        return L"text=" + s.name;
+    case Selector::Kind::Handle:
+        return L"hwnd=" + Hex(reinterpret_cast<HWND>(s.handle));
+    default:
+        return L"the window itself";
+    }
+}
+
+struct Target {
+    HWND top;
+    HWND hwnd;
+};
+
+// args[first] is the title, optionally followed by a selector (else `selector`); `first` moves past them.
+Target WaitTarget(const Options& options, size_t& first, Prefer prefer = Prefer::Window,
+                  Selector selector = {}) {
+    if (first >= options.args.size()) throw UsageError{L"missing window title"};
+    std::wstring title = options.args[first++];
+    if (first < options.args.size() && IsSelector(options.args[first]))
+        selector = ParseSelector(options.args[first++]);
+    Deadline deadline(options.timeoutMs);
+    Target target{};
+    PollUntil(deadline, [&] {
+        target.top = FindTop(title, prefer, options.topClass);
+        target.hwnd = target.top ? Resolve(target.top, selector) : nullptr;
+        return target.hwnd != nullptr;
+    });
+    if (!target.top) throw Failure{L"no visible window titled \"" + title + L"\""};
+    if (!target.hwnd) throw Failure{L"no child " + Describe(selector) + L" in \"" + title + L"\""};
+    return target;
+}
+
+const std::wstring& Arg(const Options& options, size_t index, const wchar_t* what) {
+    if (index >= options.args.size()) throw UsageError{std::wstring(L"missing ") + what};
+    return options.args[index];
+}
+
+void NoMoreArgs(const Options& options, size_t used) {
+    if (used < options.args.size()) throw UsageError{L"unexpected argument: " + options.args[used]};
+}
+
+bool Matches(const Options& options, const std::wstring& value) {
+    if (options.equals && value != *options.equals) return false;
+    if (options.contains && value.find(*options.contains) == std::wstring::npos) return false;
+    return true;
+}
+
+// Reads until the value satisfies --equals/--contains (at once when neither is given), then prints it.
+template <typename Read> void ReadAndPrint(const Options& options, Read read) {
+    Deadline deadline(options.timeoutMs);
+    std::optional<std::wstring> last;
+    bool matched = PollUntil(deadline, [&] {
+        last = read();
+        return last && Matches(options, *last);
+    });
+    if (!last) throw Failure{L"the window did not answer"};
+    Print(*last);
+    if (!matched) {
+        std::wstring wanted = options.equals ? L"\"" + *options.equals + L"\""
+                                             : L"a text containing \"" + *options.contains + L"\"";
+        throw Failure{L"timed out waiting for " + wanted + L", last text \"" + Escaped(*last) + L"\""};
+    }
+}
+
+std::wstring Snapshot(HWND top) {
+    std::wstring snapshot = TitleOf(top);
+    for (const Child& c : ChildrenOf(top)) {
+        std::wstring text = TextOrEmpty(c.hwnd);
+        for (wchar_t& ch : text)
+            if (std::iswdigit(ch)) ch = L'0';
+        RECT r{};
+        GetWindowRect(c.hwnd, &r);
+        snapshot += L"|" + Hex(c.hwnd) + L" " + std::to_wstring(IsWindowVisible(c.hwnd)) + L" " +
+                    std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L" " +
+                    text;
+    }
+    return snapshot;
+}
+
+void WaitSettled(const Options& options, HWND top) {
+    Deadline deadline(options.timeoutMs);
+    std::wstring last = Snapshot(top);
+    ULONGLONG since = GetTickCount64();
+    while (GetTickCount64() - since < kSettleMs) {
+        if (deadline.Passed()) throw Failure{L"the window's contents did not settle"};
+        Sleep(kPollMs);
+        if (!IsWindow(top)) throw Failure{L"the window went away while settling"};
+        std::wstring now = Snapshot(top);
+        if (now != last) {
+            last = now;
+            since = GetTickCount64();
+        }
+    }
+}
+
+void CmdWait(const Options& options) {
+    size_t next = 0;
+    const std::wstring& title = Arg(options, next++, L"window title");
+    NoMoreArgs(options, next);
+    HWND top = WaitTop(options, title, Prefer::Window);
+    WaitSettled(options, top);
+    Print(Hex(top));
+}
+
+void CmdGone(const Options& options) {
+    const std::wstring& title = Arg(options, 0, L"window title");
+    NoMoreArgs(options, 1);
+    Deadline deadline(options.timeoutMs);
+    bool gone =
+        PollUntil(deadline, [&] { return FindTop(title, Prefer::Window, options.topClass) == nullptr; });
+    if (!gone) throw Failure{L"a window titled \"" + title + L"\" is still there"};
+}
+
+std::wstring Line(HWND top, HWND hwnd, int depth) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&r), 2);
+    std::wstring indent(2 * depth, L' ');
+    return indent + Hex(hwnd) + L" class=" + ClassOf(hwnd) + L" id=" + std::to_wstring(GetDlgCtrlID(hwnd)) +
+           L" rect=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
+           std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) +
+           (IsWindowVisible(hwnd) ? L" visible" : L" hidden") + L" text=\"" + Escaped(TextOrEmpty(hwnd)) +
+           L"\"";
+}
+
+void CmdList(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    NoMoreArgs(options, next);
+    RECT client{};
+    GetClientRect(t.top, &client);
+    Print(Hex(t.top) + L" class=" + ClassOf(t.top) + L" client=" + std::to_wstring(client.right) + L"x" +
+          std::to_wstring(client.bottom) + L" title=\"" + Escaped(TitleOf(t.top)) + L"\"");
+    for (const Child& c : ChildrenOf(t.top))
+        Print(Line(t.top, c.hwnd, c.depth));
+}
+
+void CmdText(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    NoMoreArgs(options, next);
+    ReadAndPrint(options, [&] { return TextOf(t.hwnd); });
+}
+
+// Memory inside another process, for messages whose answer the system does not carry across.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND owner, size_t size) : size_(size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(owner, &pid);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (!process_) throw Failure{L"cannot open the window's process"};
+        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!address_) {
+            CloseHandle(process_);
+            throw Failure{L"cannot allocate memory in the window's process"};
+        }
+    }
+    ~RemoteBuffer() {
+        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        CloseHandle(process_);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
+    size_t Size() const { return size_; }
+    void Read(void* to, size_t bytes) const {
+        SIZE_T got = 0;
+        if (!ReadProcessMemory(process_, address_, to, bytes, &got) || got != bytes)
+            throw Failure{L"cannot read the window's process memory"};
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+    size_t size_;
+};
+
+std::optional<std::vector<std::wstring>> StatusPanels(HWND bar) {
+    RemoteBuffer buffer(bar, 64 * 1024);
+    DWORD_PTR parts = 0;
+    if (!SendMessageTimeoutW(bar, SB_GETPARTS, 256, buffer.Address(), SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                             &parts))
+        return std::nullopt;
+    std::vector<std::wstring> panels;
+    for (DWORD_PTR i = 0; i < parts; ++i) {
+        DWORD_PTR info = 0;
+        if (!SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, i, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &info))
+            return std::nullopt;
+        size_t length = LOWORD(info);
+        if ((length + 1) * sizeof(wchar_t) > buffer.Size()) throw Failure{L"status panel text too long"};
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(bar, SB_GETTEXTW, i, buffer.Address(), SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                                 &ignored))
+            return std::nullopt;
+        std::wstring text(length + 1, L'\0');
+        buffer.Read(text.data(), (length + 1) * sizeof(wchar_t));
+        text.resize(wcsnlen(text.c_str(), length));
+        // Leading tabs only centre or right-align a panel's text; they are not part of it.
+        text.erase(0, std::min(text.find_first_not_of(L'\t'), text.size()));
+        panels.push_back(text);
+    }
+    return panels;
+}
+
+void CmdStatus(const Options& options) {
+    size_t next = 0;
+    Selector firstBar{Selector::Kind::Class, kStatusClass, 0};
+    Target t = WaitTarget(options, next, Prefer::Window, firstBar);
+    NoMoreArgs(options, next);
+    if (options.panel < 0 && (options.equals || options.contains))
+        throw UsageError{L"--equals and --contains need --panel"};
+    ReadAndPrint(options, [&]() -> std::optional<std::wstring> {
+        auto panels = StatusPanels(t.hwnd);
+        if (!panels) return std::nullopt;
+        if (options.panel >= 0) {
+            if (static_cast<size_t>(options.panel) >= panels->size()) return std::nullopt;
+            return (*panels)[options.panel];
+        }
+        std::wstring all;
+        for (size_t i = 0; i < panels->size(); ++i)
+            all += (i ? L"\n" : L"") + (*panels)[i];
+        return all;
+    });
+}
+
+struct Button {
+    WPARAM flag;
+    UINT down;
+    UINT up;
+};
+
+Button ParseButton(const std::wstring& name) {
+    if (name == L"left") return {MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    if (name == L"right") return {MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP};
+    if (name == L"middle") return {MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP};
+    throw UsageError{L"not a mouse button: " + name};
+}
+
+LPARAM PointParam(long x, long y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!PostMessageW(hwnd, message, wParam, lParam)) throw Failure{L"cannot post to the window"};
+}
+
+// click, down, up: posted button messages, preceded by a move to the point as a real mouse would.
+void CmdMouse(const Options& options, const std::wstring& command) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    std::optional<Button> button;
+    if (command != L"move") button = ParseButton(Arg(options, next++, L"mouse button"));
+    long x = ToLong(Arg(options, next++, L"x"), L"x");
+    long y = ToLong(Arg(options, next++, L"y"), L"y");
+    NoMoreArgs(options, next);
+    LPARAM point = PointParam(x, y);
+    WPARAM held = options.held;
+    if (command == L"move" || command == L"click" || command == L"down")
+        Post(t.hwnd, WM_MOUSEMOVE, held, point);
+    if (command == L"click" || command == L"down") Post(t.hwnd, button->down, held | button->flag, point);
+    if (command == L"click" || command == L"up") Post(t.hwnd, button->up, held & ~button->flag, point);
+}
+
+void CmdCommand(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    long id = ToLong(Arg(options, next++, L"command id"), L"command id");
+    NoMoreArgs(options, next);
+    Post(t.hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void CmdMessageBox(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next, Prefer::Dialog);
+    NoMoreArgs(options, next);
+    ReadAndPrint(options, [&]() -> std::optional<std::wstring> {
+        std::wstring all;
+        bool first = true;
+        for (const Child& c : ChildrenOf(t.top)) {
+            if (!SameNoCase(ClassOf(c.hwnd), L"Static")) continue;
+            auto text = TextOf(c.hwnd);
+            if (!text) return std::nullopt;
+            if (text->empty()) continue;
+            all += (first ? L"" : L"\n") + *text;
+            first = false;
+        }
+        return all;
+    });
+}
+
+void WaitClosed(const Options& options, HWND hwnd) {
+    Deadline deadline(options.timeoutMs);
+    bool closed = PollUntil(deadline, [&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
+    if (!closed) throw Failure{L"the window is still open"};
+}
+
+// Presses a button as its click would: WM_COMMAND with BN_CLICKED to its parent. Posted, so a modal
+// loop that the press opens does not block the driver.
+void PressButton(HWND button) {
+    HWND parent = GetParent(button);
+    Post(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+HWND FindButton(HWND top, const std::wstring& which) {
+    static const struct {
+        const wchar_t* name;
+        int id;
+    } kNamed[] = {{L"ok", IDOK},         {L"cancel", IDCANCEL}, {L"abort", IDABORT}, {L"retry", IDRETRY},
+                  {L"ignore", IDIGNORE}, {L"yes", IDYES},       {L"no", IDNO},       {L"close", IDCLOSE}};
+    std::optional<long> id;
+    if (StartsWith(which, L"id=")) id = ToLong(which.substr(3), L"button id");
+    for (const auto& named : kNamed)
+        if (which == named.name) id = named.id;
+    for (const Child& c : ChildrenOf(top)) {
+        if (!SameNoCase(ClassOf(c.hwnd), L"Button")) continue;
+        if (id) {
+            if (GetDlgCtrlID(c.hwnd) == *id) return c.hwnd;
+        } else {
+            std::wstring text = TextOrEmpty(c.hwnd);
+            if (text == which || WithoutAccelerators(text) == which) return c.hwnd;
+        }
+    }
+    return nullptr;
+}
+
+void CmdPress(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next, Prefer::Dialog);
+    const std::wstring& which = Arg(options, next++, L"button");
+    NoMoreArgs(options, next);
+    HWND button = PollUntil(Deadline(options.timeoutMs), [&] { return FindButton(t.top, which); });
+    if (!button) throw Failure{L"no button " + which + L" in the dialog"};
+    PressButton(button);
+    WaitClosed(options, t.top);
+}
+
+void CmdButton(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    if (t.hwnd == t.top) {
+        const std::wstring& text = Arg(options, next++, L"button text");
+        t.hwnd = PollUntil(Deadline(options.timeoutMs), [&] { return FindButton(t.top, text); });
+        if (!t.hwnd) throw Failure{L"no button \"" + text + L"\""};
+    }
+    NoMoreArgs(options, next);
+    PressButton(t.hwnd);
+}
+
+void CmdSetText(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    const std::wstring& text = Arg(options, next++, L"text");
+    NoMoreArgs(options, next);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(t.hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &result) ||
+        !result)
+        throw Failure{L"the window did not take the text"};
+}
+
+void CmdClose(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    NoMoreArgs(options, next);
+    Post(t.top, WM_CLOSE, 0, 0);
+    WaitClosed(options, t.top);
+}
+
+WPARAM ParseHeld(const std::wstring& list) {
+    WPARAM flags = 0;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(L',', start);
+        std::wstring name =
+            list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+        flags |= ParseButton(name).flag;
+        if (comma == std::wstring::npos) break;
+        start = comma + 1;
+    }
+    return flags;
+}
+
+Options ParseOptions(int argc, wchar_t** argv, std::wstring& command) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        auto value = [&]() -> std::wstring {
+            if (i + 1 >= argc) throw UsageError{L"missing value for " + arg};
+            return argv[++i];
+        };
+        if (arg == L"--timeout") {
+            double seconds = std::wcstod(value().c_str(), nullptr);
+            if (seconds <= 0) throw UsageError{L"--timeout needs a positive number of seconds"};
+            options.timeoutMs = static_cast<ULONGLONG>(seconds * 1000);
+        } else if (arg == L"--class") {
+            options.topClass = value();
+        } else if (arg == L"--equals") {
+            options.equals = value();
+        } else if (arg == L"--contains") {
+            options.contains = value();
+        } else if (arg == L"--panel") {
+            options.panel = static_cast<int>(ToLong(value(), L"--panel"));
+        } else if (arg == L"--held") {
+            options.held = ParseHeld(value());
+        } else if (StartsWith(arg, L"--")) {
+            throw UsageError{L"unknown option " + arg};
+        } else if (command.empty()) {
+            command = arg;
+        } else {
+            options.args.push_back(arg);
+        }
+    }
+    return options;
+}
+
+int Run(int argc, wchar_t** argv) {
+    std::wstring command;
+    Options options = ParseOptions(argc, argv, command);
+    if (command == L"wait")
+        CmdWait(options);
+    else if (command == L"gone")
+        CmdGone(options);
+    else if (command == L"list")
+        CmdList(options);
+    else if (command == L"text")
+        CmdText(options);
+    else if (command == L"status")
+        CmdStatus(options);
+    else if (command == L"click" || command == L"down" || command == L"up" || command == L"move")
+        CmdMouse(options, command);
+    else if (command == L"command")
+        CmdCommand(options);
+    else if (command == L"msgbox")
+        CmdMessageBox(options);
+    else if (command == L"press")
+        CmdPress(options);
+    else if (command == L"button")
+        CmdButton(options);
+    else if (command == L"settext")
+        CmdSetText(options);
+    else if (command == L"close")
+        CmdClose(options);
+    else
+        throw UsageError{command.empty() ? L"missing command" : L"unknown command " + command};
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& e) {
+        Write(STD_ERROR_HANDLE, L"qmdriver: " + e.message + L"\n" + kUsage);
+        return 2;
+    } catch (const Failure& e) {
+        Write(STD_ERROR_HANDLE, L"qmdriver: " + e.message + L"\n");
+        return 1;
+    }
+}
