@@ -11,6 +11,15 @@
 
 #include <vector>
 
+// The menu commands' numbers, fixed so that a test driver can choose them.
+enum TMainCommand : int {
+    kCmdDataload = 40001,
+    kCmdDataEdit = 40002,
+    kCmdClose = 40003,
+    kCmdReadme = 40004,
+    kCmdVersion = 40005,
+};
+
 class TFormMain : public TForm {
 public:
     explicit TFormMain(TComponent* owner);

@@ -13,18 +13,19 @@ struct TMenuSpec {
     TMenuItem* TFormMain::*Parent; // null: an item of the menu bar
     const char* Caption;
     void (TFormMain::*Handler)(TObject*);
+    int Command; // 0: a number of its own
 };
 
 const TMenuSpec kMenu[] = {
-    {&TFormMain::MenuFile, nullptr, "ファイル(&F)", nullptr},
-    {&TFormMain::MenuDataload, &TFormMain::MenuFile, "データ呼出(&L)", &TFormMain::MenuDataloadClick},
-    {&TFormMain::MenuDataEdit, &TFormMain::MenuFile, "データ編集(&E)", &TFormMain::MenuDataEditClick},
-    {&TFormMain::MenuSeparater1, &TFormMain::MenuFile, "-", nullptr},
-    {&TFormMain::MenuClose, &TFormMain::MenuFile, "閉じる(&X)", &TFormMain::MenuCloseClick},
-    {&TFormMain::MenuHelp, nullptr, "ヘルプ(&H)", nullptr},
-    {&TFormMain::MenuReadme, &TFormMain::MenuHelp, "お読みください(&R)", &TFormMain::MenuReadmeClick},
-    {&TFormMain::MenuSeparater2, &TFormMain::MenuHelp, "-", nullptr},
-    {&TFormMain::MenuVersion, &TFormMain::MenuHelp, "バージョン情報(&A)", &TFormMain::MenuVersionClick},
+    {&TFormMain::MenuFile, nullptr, "ファイル(&F)", nullptr, 0},
+    {&TFormMain::MenuDataload, &TFormMain::MenuFile, "データ呼出(&L)", &TFormMain::MenuDataloadClick, kCmdDataload},
+    {&TFormMain::MenuDataEdit, &TFormMain::MenuFile, "データ編集(&E)", &TFormMain::MenuDataEditClick, kCmdDataEdit},
+    {&TFormMain::MenuSeparater1, &TFormMain::MenuFile, "-", nullptr, 0},
+    {&TFormMain::MenuClose, &TFormMain::MenuFile, "閉じる(&X)", &TFormMain::MenuCloseClick, kCmdClose},
+    {&TFormMain::MenuHelp, nullptr, "ヘルプ(&H)", nullptr, 0},
+    {&TFormMain::MenuReadme, &TFormMain::MenuHelp, "お読みください(&R)", &TFormMain::MenuReadmeClick, kCmdReadme},
+    {&TFormMain::MenuSeparater2, &TFormMain::MenuHelp, "-", nullptr, 0},
+    {&TFormMain::MenuVersion, &TFormMain::MenuHelp, "バージョン情報(&A)", &TFormMain::MenuVersionClick, kCmdVersion},
 };
 
 struct TLabelSpec {
@@ -75,6 +76,7 @@ void TFormMain::CreateLayout() {
         auto* item = new TMenuItem(this);
         this->*spec.Field = item;
         item->Caption = spec.Caption;
+        if (spec.Command) item->SetCommand(spec.Command);
         if (spec.Handler) item->OnClick = [this, h = spec.Handler](TObject* s) { (this->*h)(s); };
         (spec.Parent ? this->*spec.Parent : MainMenu->Items())->Add(item);
     }

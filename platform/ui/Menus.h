@@ -13,6 +13,8 @@ public:
     TNotifyEvent OnClick;
     // The command number the realisation reports when the item is chosen; unique per process.
     int Command() const { return command_; }
+    // A fixed number, so that other programs (tests) can choose the item.
+    void SetCommand(int command) { command_ = command; }
     bool IsSeparator() const { return Caption == "-"; }
     void Add(TMenuItem* item);
     int Count() const { return static_cast<int>(items_.size()); }
