@@ -3,7 +3,6 @@
 #include "app/FormMain.h"
 #include "citydata/FormGrid.h"
 #include "platform/rtl/ErrorReport.h"
-#include "platform/rtl/FileIO.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/Forms.h"
 #include "platform/win32/Win32Realisation.h"
@@ -43,7 +42,8 @@ char LocaleChar(LCTYPE type, char fallback) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Any DLL loaded later comes from the system folder only, never from beside the exe.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
     TWin32Realisation realisation(instance);

@@ -2,6 +2,8 @@
 quillmere_library(quillmere_win32 platform/win32)
 target_link_libraries(quillmere_win32 PUBLIC quillmere_program)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# Common controls, the input method (Japanese input on or off per edit box) and GDI.
+target_link_libraries(quillmere_win32 PUBLIC comctl32 imm32 gdi32 user32)
 
 # Resource scripts are UTF-8 (windres would otherwise read them in its default code page) and
 # find their headers and data files in their own folder. windres reports no dependencies, so

@@ -1,0 +1,311 @@
+#include "platform/win32/Win32Peers.h"
+
+#include "platform/win32/Win32Text.h"
+
+#include <algorithm>
+
+namespace {
+HMENU NextId() {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32Context().NextControlId()));
+}
+
+DWORD ChildStyle(const TControl& c) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (c.Visible()) style |= WS_VISIBLE;
+    if (!c.Enabled()) style |= WS_DISABLED;
+    return style;
+}
+
+} // namespace
+
+// --- label ---
+
+void TLabelPeer::Create(HWND parent) {
+    TLabel& label = Label();
+    // Owner-drawn for the colours and the vertical placement; the text stays the window's own,
+    // so WM_GETTEXT and screen readers see it.
+    DWORD style = ChildStyle(label) | SS_OWNERDRAW | SS_NOTIFY;
+    if (!label.ShowAccelChar()) style |= SS_NOPREFIX;
+    if (!CreateHandle(L"STATIC", style, 0, parent, DeviceBounds(), WideFrom932(label.Caption()), false,
+                      NextId()))
+        return;
+    ApplyFont();
+    UpdateToolTip();
+}
+
+UINT TLabelPeer::DrawFlags() const {
+    const TLabel& label = Label();
+    UINT flags = DT_EXPANDTABS;
+    switch (label.Alignment()) {
+    case TAlignment::taLeftJustify:
+        flags |= DT_LEFT;
+        break;
+    case TAlignment::taRightJustify:
+        flags |= DT_RIGHT;
+        break;
+    case TAlignment::taCenter:
+        flags |= DT_CENTER;
+        break;
+    }
+    if (label.WordWrap()) flags |= DT_WORDBREAK;
+    if (!label.ShowAccelChar()) flags |= DT_NOPREFIX;
+    return flags;
+}
+
+bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    const TLabel& label = Label();
+    TPaintBuffer buffer(item.hDC, item.rcItem);
+    HDC dc = buffer.Dc();
+    const RECT r = item.rcItem;
+    const TWinControl* parent = label.Parent();
+    // A transparent label shows its parent's colour; the windowless pictures under it do not show.
+    TColor back = label.Transparent() && parent ? parent->EffectiveColor() : label.EffectiveColor();
+    FillRect(dc, &r, Win32Context().Gdi().Brush(back));
+    TSelection font(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, label.Enabled() ? ColorRef(label.EffectiveFont().Color()) : GetSysColor(COLOR_GRAYTEXT));
+    std::wstring text = WideFrom932(label.Caption());
+    const UINT flags = DrawFlags();
+    RECT textRect = r;
+    if (label.Layout() != TTextLayout::tlTop) {
+        RECT measured = r;
+        DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
+                  &measured, flags | DT_CALCRECT);
+        const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
+        textRect.top += label.Layout() == TTextLayout::tlCenter ? spare / 2 : spare;
+    }
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, flags);
+    buffer.Present();
+    return true;
+}
+
+void TLabelPeer::FitToText() {
+    TLabel& label = Label();
+    if (!label.AutoSize() || !Handle()) return;
+    HDC dc = GetDC(Handle());
+    if (!dc) return;
+    RECT measured{0, 0, Scale().Device(label.Width()), 0};
+    {
+        TSelection font(dc, FontHandle());
+        std::wstring text = WideFrom932(label.Caption());
+        if (text.empty()) text = L" ";
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DrawFlags() | DT_CALCRECT);
+    }
+    ReleaseDC(Handle(), dc);
+    const int width = -Scale().Logical(-measured.right), height = -Scale().Logical(-measured.bottom);
+    label.SetBounds(label.Left(), label.Top(), width, height);
+}
+
+void TLabelPeer::ApplyBounds() {
+    TWin32Peer::ApplyBounds();
+    FitToText();
+}
+
+void TLabelPeer::ApplyText() {
+    TLabel& label = Label();
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    const LONG_PTR wanted =
+        label.ShowAccelChar() ? style & ~static_cast<LONG_PTR>(SS_NOPREFIX) : style | SS_NOPREFIX;
+    if (wanted != style) SetWindowLongPtrW(Handle(), GWL_STYLE, wanted);
+    TWin32Peer::ApplyText();
+    // Not every static repaints an owner-drawn face on a new text.
+    InvalidateRect(Handle(), nullptr, FALSE);
+    FitToText();
+}
+
+void TLabelPeer::ApplyFont() {
+    TWin32Peer::ApplyFont();
+    InvalidateRect(Handle(), nullptr, FALSE);
+    FitToText();
+}
+
+void TLabelPeer::ContentChanged(TChange) {
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    TLabel& label = Label();
+    const auto token = Token();
+    const int x = Scale().Logical(GET_X_LPARAM(lParam)), y = Scale().Logical(GET_Y_LPARAM(lParam));
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        if (!tracking_) {
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
+            tracking_ = TrackMouseEvent(&t) != FALSE;
+            GuardedCall([&label] { label.MouseEnter(); });
+            if (token.expired()) return 0;
+        }
+        GuardedCall([&] { label.MouseMove(ShiftFromKeys(wParam), x, y); });
+        return 0;
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        GuardedCall([&label] { label.MouseLeave(); });
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const TMouseButton button = msg == WM_RBUTTONDOWN   ? TMouseButton::mbRight
+                                    : msg == WM_MBUTTONDOWN ? TMouseButton::mbMiddle
+                                                            : TMouseButton::mbLeft;
+        SetCapture(Handle());
+        if (button == TMouseButton::mbLeft) pressed_ = true;
+        TShiftState shift = ShiftFromKeys(wParam);
+        if (msg == WM_LBUTTONDBLCLK) {
+            shift |= ssDouble;
+            GuardedCall([&label] { label.DblClick(); });
+            if (token.expired()) return 0;
+        }
+        GuardedCall([&] { label.MouseDown(button, shift, x, y); });
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const TMouseButton button = msg == WM_RBUTTONUP   ? TMouseButton::mbRight
+                                    : msg == WM_MBUTTONUP ? TMouseButton::mbMiddle
+                                                          : TMouseButton::mbLeft;
+        const bool click = button == TMouseButton::mbLeft && pressed_ && x >= 0 && y >= 0 &&
+                           x < label.Width() && y < label.Height();
+        if (button == TMouseButton::mbLeft) pressed_ = false;
+        if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == Handle()) ReleaseCapture();
+        if (token.expired()) return 0;
+        GuardedCall([&] { label.MouseUp(button, ShiftFromKeys(wParam), x, y); });
+        if (click && !token.expired()) GuardedCall([&label] { label.Click(); });
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != Handle()) pressed_ = false;
+        return 0;
+    default:
+        break;
+    }
+    return TWin32Peer::Message(msg, wParam, lParam);
+}
+
+// --- button ---
+
+void TButtonPeer::Create(HWND parent) {
+    auto& button = static_cast<TButton&>(Control());
+    DWORD style = ChildStyle(button) | (button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    if (button.TabStop()) style |= WS_TABSTOP;
+    if (!CreateHandle(L"BUTTON", style, 0, parent, DeviceBounds(), WideFrom932(button.Caption()), false,
+                      NextId()))
+        return;
+    ApplyFont();
+    UpdateToolTip();
+}
+
+void TButtonPeer::Command(UINT code) {
+    if (code == BN_CLICKED) GuardedCall([this] { Control().Click(); });
+}
+
+HBRUSH TButtonPeer::ControlColor(HDC) {
+    const TWinControl* parent = Control().Parent();
+    return Win32Context().Gdi().Brush(parent ? parent->EffectiveColor() : clBtnFace);
+}
+
+// --- edit ---
+
+void TEditPeer::Create(HWND parent) {
+    TEdit& edit = Edit();
+    DWORD style = ChildStyle(edit) | ES_AUTOHSCROLL | ES_LEFT;
+    if (edit.TabStop()) style |= WS_TABSTOP;
+    if (!CreateHandle(L"EDIT", style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), WideFrom932(edit.Text()),
+                      false, NextId()))
+        return;
+    ApplyFont();
+    UpdateToolTip();
+}
+
+void TEditPeer::Command(UINT code) {
+    if (code != EN_CHANGE || updating_) return;
+    const int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(Handle(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    updating_ = true;
+    Edit().SetText(AnsiFromWide(text));
+    updating_ = false;
+}
+
+HBRUSH TEditPeer::ControlColor(HDC dc) {
+    const TEdit& edit = Edit();
+    SetTextColor(dc, ColorRef(edit.EffectiveFont().Color()));
+    SetBkColor(dc, ColorRef(edit.EffectiveColor()));
+    return Win32Context().Gdi().Brush(edit.EffectiveColor());
+}
+
+LRESULT TEditPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETFOCUS) {
+        LRESULT r = Default(msg, wParam, lParam);
+        // Japanese input on or off as the edit asks, each time it takes the focus.
+        const TImeMode mode = Edit().ImeMode;
+        if (mode != TImeMode::imDontCare) {
+            if (HIMC context = ImmGetContext(Handle())) {
+                ImmSetOpenStatus(context, mode == TImeMode::imOpen ? TRUE : FALSE);
+                ImmReleaseContext(Handle(), context);
+            }
+        }
+        return r;
+    }
+    return TWin32Peer::Message(msg, wParam, lParam);
+}
+
+// --- status bar ---
+
+void TStatusBarPeer::Create(HWND parent) {
+    TStatusBar& bar = Bar();
+    // Placed by the layout like any control, not glued to the parent's bottom edge.
+    DWORD style = ChildStyle(bar) | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+    if (bar.SizeGrip) style |= SBARS_SIZEGRIP;
+    if (!CreateHandle(STATUSCLASSNAMEW, style, 0, parent, DeviceBounds(), std::wstring(), false, NextId()))
+        return;
+    ApplyFont();
+    SetParts();
+}
+
+void TStatusBarPeer::SetDpi(int dpi) {
+    TWin32Peer::SetDpi(dpi);
+    if (Handle()) SetParts();
+}
+
+void TStatusBarPeer::SetParts() {
+    const TStatusBar& bar = Bar();
+    const int count = bar.PanelCount();
+    std::vector<int> edges(static_cast<std::size_t>(std::max(count, 1)), -1);
+    int right = 0;
+    for (int i = 0; i < count; ++i) {
+        right += bar.Panel(i).Width;
+        // The last panel reaches to the bar's right end.
+        edges[static_cast<std::size_t>(i)] = i + 1 < count ? Scale().Device(right) : -1;
+    }
+    SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    partCount_ = count;
+    for (int i = 0; i < count; ++i)
+        SetPanelText(i);
+}
+
+void TStatusBarPeer::SetPanelText(int index) {
+    const TStatusPanel& panel = Bar().Panel(index);
+    // A status bar centres what follows one tab and right-aligns what follows two.
+    std::wstring text;
+    if (panel.Alignment == TAlignment::taCenter) text = L"\t";
+    if (panel.Alignment == TAlignment::taRightJustify) text = L"\t\t";
+    text += WideFrom932(panel.Text);
+    WPARAM flags = static_cast<WPARAM>(index);
+    if (panel.Bevel == TStatusPanelBevel::pbNone) flags |= SBT_NOBORDERS;
+    if (panel.Bevel == TStatusPanelBevel::pbRaised) flags |= SBT_POPOUT;
+    SendMessageW(Handle(), SB_SETTEXTW, flags, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TStatusBarPeer::ContentChanged(TChange what) {
+    if (what != TChange::Content) return;
+    const TStatusBar& bar = Bar();
+    if (bar.PanelCount() == partCount_ && bar.ChangedPanel() >= 0 && bar.ChangedPanel() < partCount_)
+        SetPanelText(bar.ChangedPanel());
+    else
+        SetParts();
+}

@@ -1,0 +1,217 @@
+#include "platform/win32/Win32Gdi.h"
+
+#include "platform/win32/Win32Text.h"
+
+#include <algorithm>
+
+COLORREF ColorRef(TColor color) {
+    if (color & clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+HFONT TGdiCache::Font(const TFont& font, int dpi) {
+    TFontKey key{font.Name(), font.Height(), font.Style(), font.Charset(), dpi};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    LOGFONTW lf{};
+    lf.lfHeight = MulDiv(font.Height(), dpi, 96);
+    lf.lfWeight = (font.Style() & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.Style() & fsItalic) ? TRUE : FALSE;
+    lf.lfUnderline = (font.Style() & fsUnderline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (font.Style() & fsStrikeOut) ? TRUE : FALSE;
+    // The program's texts are Japanese whatever the system's code page.
+    lf.lfCharSet = static_cast<BYTE>(font.Charset() == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : font.Charset());
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    std::wstring face = WideFrom932(font.Name());
+    face.resize(std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    HFONT handle = CreateFontIndirectW(&lf);
+    if (!handle) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return fonts_.emplace(std::move(key), TFontHandle(handle)).first->second.get();
+}
+
+HBRUSH TGdiCache::Brush(TColor color) {
+    COLORREF rgb = ColorRef(color);
+    auto it = brushes_.find(rgb);
+    if (it != brushes_.end()) return it->second.get();
+    HBRUSH brush = CreateSolidBrush(rgb);
+    if (!brush) return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    return brushes_.emplace(rgb, TBrushHandle(brush)).first->second.get();
+}
+
+HBITMAP TGdiCache::Bitmap(const AnsiString& name) {
+    auto it = bitmaps_.find(name);
+    if (it != bitmaps_.end()) return it->second.get();
+    std::wstring wide = WideFrom932(name);
+    auto* bitmap =
+        static_cast<HBITMAP>(LoadImageW(instance_, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return bitmaps_.emplace(name, TBitmapHandle(bitmap)).first->second.get();
+}
+
+HICON TGdiCache::Icon(const AnsiString& name, int width, int height) {
+    auto key = std::make_tuple(name, width, height);
+    auto it = icons_.find(key);
+    if (it != icons_.end()) return it->second.get();
+    std::wstring wide = WideFrom932(name);
+    auto* icon = static_cast<HICON>(LoadImageW(instance_, wide.c_str(), IMAGE_ICON, width, height, 0));
+    return icons_.emplace(std::move(key), TIconHandle(icon)).first->second.get();
+}
+
+namespace {
+void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
+    if (right <= left || bottom <= top) return;
+    SetDCBrushColor(dc, color);
+    RECT r{left, top, right, bottom};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
+    const TPen& pen = shape.Pen();
+    const TBrush& brush = shape.Brush();
+    const int penWidth = pen.Style == TPenStyle::psClear ? 0 : std::max(pen.Width, 1);
+    // The outline lies inside the bounds: the figure shrinks by the pen's width.
+    int x = shape.Left() + penWidth / 2, y = shape.Top() + penWidth / 2;
+    int w = shape.Width() - penWidth + (penWidth > 0 ? 1 : 0),
+        h = shape.Height() - penWidth + (penWidth > 0 ? 1 : 0);
+    const TShapeType type = shape.Shape();
+    if (type == TShapeType::stSquare || type == TShapeType::stRoundSquare || type == TShapeType::stCircle) {
+        int side = std::min(w, h);
+        x += (w - side) / 2;
+        y += (h - side) / 2;
+        w = h = side;
+    }
+    if (w <= 0 || h <= 0) return;
+
+    TPenHandle ownPen;
+    HGDIOBJ penObject = GetStockObject(NULL_PEN);
+    if (penWidth == 1) {
+        penObject = GetStockObject(DC_PEN);
+        SetDCPenColor(dc, ColorRef(pen.Color));
+    } else if (penWidth > 1) {
+        ownPen.reset(CreatePen(PS_INSIDEFRAME, scale.Device(penWidth), ColorRef(pen.Color)));
+        penObject = ownPen.get();
+    }
+    HGDIOBJ brushObject = GetStockObject(NULL_BRUSH);
+    if (brush.Style == TBrushStyle::bsSolid) {
+        brushObject = GetStockObject(DC_BRUSH);
+        SetDCBrushColor(dc, ColorRef(brush.Color));
+    }
+    TSelection selectPen(dc, penObject);
+    TSelection selectBrush(dc, brushObject);
+    const int l = scale.Device(x), t = scale.Device(y), r = scale.Device(x + w), b = scale.Device(y + h);
+    switch (type) {
+    case TShapeType::stRectangle:
+    case TShapeType::stSquare:
+        Rectangle(dc, l, t, r, b);
+        break;
+    case TShapeType::stRoundRect:
+    case TShapeType::stRoundSquare: {
+        int corner = std::min(r - l, b - t) / 4;
+        RoundRect(dc, l, t, r, b, corner, corner);
+        break;
+    }
+    case TShapeType::stEllipse:
+    case TShapeType::stCircle:
+        Ellipse(dc, l, t, r, b);
+        break;
+    }
+}
+
+void PaintImage(HDC dc, const TImage& image, const TScale& scale, TGdiCache& cache) {
+    const TPicture& picture = image.Picture();
+    const RECT bounds = scale.Device(image);
+    if (picture.Kind == TPicture::TKind::Icon) {
+        int w = scale.Device(picture.Width > 0 ? picture.Width : 32);
+        int h = scale.Device(picture.Height > 0 ? picture.Height : 32);
+        if (HICON icon = cache.Icon(picture.ResourceName, w, h)) {
+            // Drawn at its own size from the top-left corner, cut off at the image's bounds.
+            SaveDC(dc);
+            IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+            DrawIconEx(dc, bounds.left, bounds.top, icon, w, h, 0, nullptr, DI_NORMAL);
+            RestoreDC(dc, -1);
+        }
+        return;
+    }
+    if (picture.Kind != TPicture::TKind::Bitmap) return;
+    HBITMAP bitmap = cache.Bitmap(picture.ResourceName);
+    if (!bitmap) return;
+    BITMAP info{};
+    if (!GetObjectW(bitmap, sizeof info, &info)) return;
+    TMemoryDc source(CreateCompatibleDC(dc));
+    if (!source) return;
+    TSelection select(source.get(), bitmap);
+    const int factor = scale.PictureFactor();
+    // Unscaled from the top-left corner; whatever the picture does not cover keeps the parent's colour.
+    const int w = std::min<long>(info.bmWidth * factor, bounds.right - bounds.left);
+    const int h = std::min<long>(info.bmHeight * factor, bounds.bottom - bounds.top);
+    if (w <= 0 || h <= 0) return;
+    if (factor == 1) {
+        BitBlt(dc, bounds.left, bounds.top, w, h, source.get(), 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, bounds.left, bounds.top, w, h, source.get(), 0, 0, w / factor, h / factor, SRCCOPY);
+    }
+}
+
+void PaintBevel(HDC dc, const TBevel& bevel, const TScale& scale) {
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF first = bevel.Style == TBevelStyle::bsLowered ? shadow : light;
+    const COLORREF second = bevel.Style == TBevelStyle::bsLowered ? light : shadow;
+    RECT r = scale.Device(bevel);
+    const int line = scale.Device(1);
+    switch (bevel.Shape) {
+    case TBevelShape::bsBox: {
+        RECT box = r;
+        Frame3D(dc, box, first, second, line);
+        break;
+    }
+    case TBevelShape::bsFrame: {
+        // An etched frame: two rings, the second one pixel further in and to the right.
+        RECT outer{r.left, r.top, r.right - line, r.bottom - line};
+        Frame3D(dc, outer, first, first, line);
+        RECT inner{r.left + line, r.top + line, r.right, r.bottom};
+        Frame3D(dc, inner, second, second, line);
+        break;
+    }
+    case TBevelShape::bsTopLine:
+        FillSolid(dc, r.left, r.top, r.right, r.top + line, first);
+        FillSolid(dc, r.left, r.top + line, r.right, r.top + 2 * line, second);
+        break;
+    case TBevelShape::bsBottomLine:
+        FillSolid(dc, r.left, r.bottom - 2 * line, r.right, r.bottom - line, first);
+        FillSolid(dc, r.left, r.bottom - line, r.right, r.bottom, second);
+        break;
+    case TBevelShape::bsLeftLine:
+        FillSolid(dc, r.left, r.top, r.left + line, r.bottom, first);
+        FillSolid(dc, r.left + line, r.top, r.left + 2 * line, r.bottom, second);
+        break;
+    case TBevelShape::bsRightLine:
+        FillSolid(dc, r.right - 2 * line, r.top, r.right - line, r.bottom, first);
+        FillSolid(dc, r.right - line, r.top, r.right, r.bottom, second);
+        break;
+    }
+}
+} // namespace
+
+void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, int width) {
+    for (int i = 0; i < width && r.right > r.left && r.bottom > r.top; ++i) {
+        FillSolid(dc, r.left, r.top, r.right - 1, r.top + 1, topLeft);
+        FillSolid(dc, r.left, r.top + 1, r.left + 1, r.bottom - 1, topLeft);
+        FillSolid(dc, r.right - 1, r.top, r.right, r.bottom, bottomRight);
+        FillSolid(dc, r.left, r.bottom - 1, r.right - 1, r.bottom, bottomRight);
+        InflateRect(&r, -1, -1);
+    }
+}
+
+void PaintGraphicControl(HDC dc, const TControl& control, const TScale& scale, TGdiCache& cache) {
+    if (auto* shape = dynamic_cast<const TShape*>(&control)) {
+        PaintShape(dc, *shape, scale);
+    } else if (auto* image = dynamic_cast<const TImage*>(&control)) {
+        PaintImage(dc, *image, scale, cache);
+    } else if (auto* bevel = dynamic_cast<const TBevel*>(&control)) {
+        PaintBevel(dc, *bevel, scale);
+    }
+}

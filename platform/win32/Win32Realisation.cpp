@@ -1,0 +1,191 @@
+#include "platform/win32/Win32Realisation.h"
+
+#include "platform/rtl/ErrorReport.h"
+#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+TFormPeer* RealisedForm(TCustomForm& form) {
+    auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
+    if (peer && peer->Handle()) return peer;
+    // A window that went with its owner's is made again.
+    if (peer) form.TakePeer().reset();
+    auto fresh = std::make_unique<TFormPeer>(form);
+    TFormPeer* raw = fresh.get();
+    form.SetPeer(std::move(fresh));
+    raw->Create();
+    return raw;
+}
+
+LRESULT CALLBACK HiddenWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWin32Realisation*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        if (msg == WM_TIMER) {
+            self->TimerTick(static_cast<std::uintptr_t>(wParam));
+            return 0;
+        }
+        if (msg == kMsgRelease) {
+            Win32Context().ProcessReleases();
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+} // namespace
+
+TWin32Realisation::TWin32Realisation(void* instance)
+    : context_(std::make_unique<TWin32Context>(static_cast<HINSTANCE>(instance))) {
+    SetWin32Context(context_.get());
+    HINSTANCE module = context_->Instance();
+    RegisterWindowClasses(module);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &HiddenWindowProc;
+    wc.hInstance = module;
+    wc.lpszClassName = kHiddenClass;
+    RegisterClassExW(&wc);
+    // Message-only: never shown, never enumerated, but it keeps the timers of every loop.
+    HWND hidden =
+        CreateWindowExW(0, kHiddenClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+    if (hidden) SetWindowLongPtrW(hidden, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    context_->SetHidden(hidden);
+    SetRealisation(this);
+    SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
+        MessageBox(text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL, nullptr);
+    });
+}
+
+TWin32Realisation::~TWin32Realisation() {
+    SetErrorReportSink({});
+    HWND hidden = context_->Hidden();
+    for (const auto& [id, timer] : timers_)
+        KillTimer(hidden, id);
+    if (hidden) DestroyWindow(hidden);
+    SetRealisation(nullptr);
+    SetWin32Context(nullptr);
+}
+
+void TWin32Realisation::ShowForm(TCustomForm& form) {
+    if (TFormPeer* peer = RealisedForm(form)) peer->Show(true);
+}
+
+void TWin32Realisation::HideForm(TCustomForm& form) {
+    if (auto* peer = dynamic_cast<TFormPeer*>(form.Peer())) peer->HideWindow();
+}
+
+TModalResult TWin32Realisation::ShowModal(TCustomForm& form) {
+    TFormPeer* peer = RealisedForm(form);
+    HWND window = peer->Handle();
+    if (!window) return mrCancel;
+    HWND previous = context_->ActiveWindow();
+    // The dialog stays above the window it was opened from.
+    if (previous && previous != window)
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(previous));
+    const std::vector<HWND> disabled = context_->DisableForms(window);
+    const auto token = peer->Token();
+    peer->Show(true);
+    MSG msg;
+    while (!token.expired() && form.ModalResult() == mrNone) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: the outer loop must see the quit too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got < 0) break;
+        context_->ProcessMessage(msg);
+    }
+    TWin32Context::EnableForms(disabled);
+    if (token.expired()) return mrCancel;
+    const TModalResult result = form.ModalResult();
+    // Enabled again before the dialog hides, so the activation returns to the opener.
+    peer->HideWindow();
+    if (previous && IsWindow(previous)) SetActiveWindow(previous);
+    return result == mrNone ? mrCancel : result;
+}
+
+TSize TWin32Realisation::OuterSize(const TCustomForm& form) {
+    return FormOuterSize(form);
+}
+
+void TWin32Realisation::ControlAdded(TControl& control) {
+    if (TWinControl* parent = control.Parent())
+        if (auto* peer = dynamic_cast<TWin32Peer*>(parent->Peer()); peer && peer->Handle())
+            RealiseChild(control, *peer);
+}
+
+void TWin32Realisation::TimerChanged(TTimer& timer) {
+    HWND hidden = context_->Hidden();
+    auto known = timerIds_.find(&timer);
+    if (!timer.Enabled() || timer.Interval() == 0 || !hidden) {
+        if (known != timerIds_.end()) {
+            KillTimer(hidden, known->second);
+            timers_.erase(known->second);
+            timerIds_.erase(known);
+        }
+        return;
+    }
+    const std::uintptr_t id = known != timerIds_.end() ? known->second : nextTimerId_++;
+    if (SetTimer(hidden, id, timer.Interval(), nullptr)) {
+        timers_[id] = &timer;
+        timerIds_[&timer] = id;
+    }
+}
+
+void TWin32Realisation::TimerDestroyed(TTimer& timer) {
+    ticking_.erase(&timer);
+    auto known = timerIds_.find(&timer);
+    if (known == timerIds_.end()) return;
+    KillTimer(context_->Hidden(), known->second);
+    timers_.erase(known->second);
+    timerIds_.erase(known);
+}
+
+void TWin32Realisation::TimerTick(std::uintptr_t id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    TTimer* timer = it->second;
+    // A handler that opens a box keeps ticking the other timers, not itself again.
+    if (!ticking_.insert(timer).second) return;
+    timer->Tick();
+    ticking_.erase(timer);
+}
+
+int TWin32Realisation::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
+                                  TCustomForm* owner) {
+    HWND ownerWindow = nullptr;
+    if (owner)
+        if (auto* peer = dynamic_cast<TFormPeer*>(owner->Peer())) ownerWindow = peer->Handle();
+    if (!ownerWindow && !(style & MB_TASKMODAL)) ownerWindow = context_->ActiveWindow();
+    // Without an owner a task-modal box disables the program's windows itself; otherwise the
+    // other windows are disabled here, so no window of the program takes input meanwhile.
+    std::vector<HWND> disabled;
+    if (ownerWindow || !(style & MB_TASKMODAL)) disabled = context_->DisableForms(ownerWindow);
+    const std::wstring wideText = WideFrom932(text), wideCaption = WideFrom932(caption);
+    const int answer = MessageBoxW(ownerWindow, wideText.c_str(), wideCaption.c_str(), style);
+    TWin32Context::EnableForms(disabled);
+    return answer;
+}
+
+void TWin32Realisation::ReleaseLater(TCustomForm& form) {
+    // A form with a window leaves the list when it goes another way.
+    RealisedForm(form);
+    context_->Release(form);
+}
+
+void TWin32Realisation::Run(TApplication& application) {
+    if (TCustomForm* main = application.MainForm(); main && !application.Terminated()) main->Show();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        context_->ProcessMessage(msg);
+}
+
+void TWin32Realisation::Terminate() {
+    PostQuitMessage(0);
+}
+
+TRect TWin32Realisation::WorkArea() {
+    RECT r{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right, r.bottom};
+}

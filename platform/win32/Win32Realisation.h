@@ -1,0 +1,45 @@
+#pragma once
+// The realisation with real windows: forms, controls, timers, message boxes and modal loops.
+// Free of Windows headers, so the program's entry can include it beside the forms.
+#include "platform/ui/Forms.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+class TWin32Context;
+
+class TWin32Realisation final : public TRealisation {
+public:
+    // instance: the executable's module handle (HINSTANCE), which holds the pictures and icons.
+    // Installs itself as the realisation and as the sink of the error reports.
+    explicit TWin32Realisation(void* instance);
+    ~TWin32Realisation() override;
+    TWin32Realisation(const TWin32Realisation&) = delete;
+    TWin32Realisation& operator=(const TWin32Realisation&) = delete;
+
+    void ShowForm(TCustomForm& form) override;
+    void HideForm(TCustomForm& form) override;
+    TModalResult ShowModal(TCustomForm& form) override;
+    TSize OuterSize(const TCustomForm& form) override;
+    void ControlAdded(TControl& control) override;
+    void TimerChanged(TTimer& timer) override;
+    void TimerDestroyed(TTimer& timer) override;
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
+                   TCustomForm* owner) override;
+    void ReleaseLater(TCustomForm& form) override;
+    void Run(TApplication& application) override;
+    void Terminate() override;
+    TRect WorkArea() override;
+
+    // Called by the hidden window for each WM_TIMER.
+    void TimerTick(std::uintptr_t id);
+
+private:
+    std::unique_ptr<TWin32Context> context_;
+    std::map<std::uintptr_t, TTimer*> timers_;
+    std::map<TTimer*, std::uintptr_t> timerIds_;
+    std::set<TTimer*> ticking_;
+    std::uintptr_t nextTimerId_ = 1;
+};

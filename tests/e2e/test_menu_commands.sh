@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The menu commands of the real program: an edit window adds a city, applies it to the map and saves
+# the table to the city file (its bytes checked); Data load of a deleted file reports it and keeps the
+# map; Read me without readme.htm says so; About shows our version resource; Close ends the program.
+source "$(dirname "$0")/harness.sh"
+e2e_begin "$@"
+
+printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 >"$E2E_DIR/citydata.csv"
+e2e_copy_quillmere
+
+# The main menu's command numbers (app/FormMain.h).
+cmd_dataload=40001 cmd_dataedit=40002 cmd_close=40003 cmd_readme=40004 cmd_version=40005
+edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
+
+for locale in ja_JP.UTF-8 C.UTF-8; do
+    e2e_log "under LC_CTYPE=$locale"
+    printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 >"$E2E_DIR/citydata.csv"
+    e2e_start --locale "$locale" Quillmere.exe
+    qmd wait Quillmere >/dev/null
+    qmd status Quillmere --panel 1 --equals 2 >/dev/null
+
+    # Data edit: a new row, registered, applied to the map, saved.
+    qmd command Quillmere "$cmd_dataedit"
+    qmd wait "$edit" >/dev/null
+    qmd button "$edit" "新規"
+    qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
+    qmd settext "$edit" class=Edit:1 "リマ"
+    qmd settext "$edit" class=Edit:2 "-5"
+    qmd settext "$edit" class=Edit:3 "94"
+    qmd settext "$edit" class=Edit:4 "132"
+    qmd button "$edit" "登録"
+    qmd msgbox "データ登録" --equals "3 を登録/変更します。よろしいですか。" >/dev/null
+    qmd press "データ登録" ok
+    qmd button "$edit" "データ適応"
+    qmd status Quillmere --panel 1 --equals 3 >/dev/null
+
+    qmd button "$edit" "データ保存"
+    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
+    qmd press "データ保存" ok
+    expected=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+    for _ in $(seq 50); do
+        [ "$(od -An -tx1 "$E2E_DIR/citydata.csv")" = "$expected" ] && break
+        sleep 0.1
+    done
+    e2e_expect_eq "$(od -An -tx1 "$E2E_DIR/citydata.csv")" "$expected" "the saved city file"
+    [ -z "$(find "$E2E_DIR" -name '*.tmp')" ] || e2e_fail "the save left a temporary file"
+    qmd close "$edit"
+    qmd gone "$edit" >/dev/null
+
+    # Data load of a deleted file: the report, and the map keeps the table's cities.
+    rm "$E2E_DIR/citydata.csv"
+    qmd command Quillmere "$cmd_dataload"
+    qmd msgbox "アプリケーション エラー" --contains "は開けません" >/dev/null
+    qmd press "アプリケーション エラー" ok
+    qmd status Quillmere --panel 1 --equals 3 >/dev/null
+
+    # Read me without readme.htm.
+    qmd command Quillmere "$cmd_readme"
+    qmd msgbox Quillmere --equals "ファイルが見つかりません，または開くことができません。"$'\r'"$(e2e_winpath readme.htm)" >/dev/null
+    qmd press Quillmere ok
+
+    # About: the texts of our own version resource.
+    qmd command Quillmere "$cmd_version"
+    qmd wait "バージョン情報" >/dev/null
+    about=$(qmd list "バージョン情報")
+    for text in 'text="Quillmere"' 'text="version 2.06.02.0113"' 'text="Copyright (C) 2026 Quillmere developers"' \
+        'text="世界の時刻を地図で確かめる小さな時計です。'; do
+        grep -qF "$text" <<<"$about" || e2e_fail "the About dialog lacks $text"
+    done
+    qmd button "バージョン情報" OK
+    qmd gone "バージョン情報" >/dev/null
+
+    qmd command Quillmere "$cmd_close"
+    e2e_wait_exit
+    e2e_expect_eq "$E2E_EXIT" 0 "exit code"
+done
