@@ -6,6 +6,11 @@ TComponent::TComponent(TComponent* owner) {
 
 TComponent::~TComponent() {
     destroying_ = true;
+    DestroyComponents();
+    if (owner_) owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
     // Newest first, so that later components, which may refer to earlier ones, go first.
     while (!components_.empty()) {
         TComponent* last = components_.back();
@@ -17,7 +22,7 @@ TComponent::~TComponent() {
         last->owner_ = nullptr;
         last->Free();
     }
-    if (owner_) owner_->RemoveComponent(this);
+    holes_ = 0;
 }
 
 void TComponent::InsertComponent(TComponent* component) {

@@ -31,6 +31,8 @@ public:
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
     bool Destroying() const { return destroying_; }
+    // Frees every owned component now, newest first.
+    void DestroyComponents();
     // The owned components in creation order.
     template <class F> void ForEachComponent(F&& f) const {
         for (TComponent* c : components_)

@@ -91,6 +91,9 @@ TModalResult TCustomForm::ShowModal() {
 TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
 TApplication::~TApplication() {
+    // The forms go while the application still exists, so their OnDestroy can show an error box.
+    DestroyComponents();
+    mainForm_ = nullptr;
     if (Application == this) Application = nullptr;
 }
 
