@@ -44,3 +44,10 @@ if(QUILLMERE_TESTS)
         target_link_options(${fixture} PRIVATE -static -static-libgcc -static-libstdc++ -s)
     endforeach()
 endif()
+
+# The version reader on its own, for the end-to-end tests: prints what it reads from a file.
+if(QUILLMERE_TESTS)
+    add_executable(versionprobe ${PROJECT_SOURCE_DIR}/tests/e2e/versionprobe/versionprobe.cpp)
+    target_link_options(versionprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
+    target_link_libraries(versionprobe PRIVATE quillmere_win32)
+endif()
