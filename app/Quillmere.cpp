@@ -5,6 +5,7 @@
 #include "platform/rtl/ErrorReport.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/Forms.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Realisation.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Text.h"
@@ -49,6 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TWin32Realisation realisation(instance);
     TWin32VersionService versionService;
     TWin32Shell shell;
+    TWin32Clock clock;
+    SetClock(&clock);
     SetVersionService(&versionService);
     SetShell(&shell);
 
@@ -73,5 +76,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     application.reset();
     SetShell(nullptr);
     SetVersionService(nullptr);
+    SetClock(nullptr);
     return exitCode;
 }

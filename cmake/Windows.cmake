@@ -31,6 +31,20 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
     foreach(shipped citydata.csv readme.htm)
         configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
     endforeach()
+
+    # The distribution folder and its zip: the exe with its city list and read-me.
+    set(dist_dir ${CMAKE_BINARY_DIR}/dist)
+    set(dist_zip ${CMAKE_BINARY_DIR}/Quillmere-${PROJECT_VERSION}.zip)
+    add_custom_command(OUTPUT ${dist_zip}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist_dir}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_dir}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillmere> ${resource_dir}/citydata.csv
+            ${resource_dir}/readme.htm ${dist_dir}
+        COMMAND ${CMAKE_COMMAND} -E chdir ${dist_dir} ${CMAKE_COMMAND} -E tar cf ${dist_zip} --format=zip
+            Quillmere.exe citydata.csv readme.htm
+        DEPENDS Quillmere ${resource_dir}/citydata.csv ${resource_dir}/readme.htm
+        COMMENT "Distribution folder and zip")
+    add_custom_target(dist ALL DEPENDS ${dist_zip})
 endif()
 
 # Executables for the version reader's end-to-end tests: one without a version resource, one

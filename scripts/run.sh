@@ -19,22 +19,8 @@ esac
 ./scripts/build.sh windows
 
 win=build/windows
-if [ ! -f "$win/Quillmere.exe" ]; then
-    echo "Quillmere.exe is not built yet: the main window does not exist yet"
-    exit 0
-fi
-
+# The build makes the distribution folder (and its zip): the exe, citydata.csv and readme.htm.
 dist=$win/dist
-rm -rf "$dist"
-mkdir -p "$dist"
-cp "$win/Quillmere.exe" "$dist/"
-for file in citydata.csv readme.htm; do
-    if [ -f "resources/$file" ]; then
-        cp "resources/$file" "$dist/"
-    else
-        echo "run: resources/$file is missing; the program starts without it" >&2
-    fi
-done
 echo "run: distribution folder $PWD/$dist"
 
 # The test driver tells when the window shows (built into build/driver).
