@@ -56,7 +56,7 @@ if [ -n "${DISPLAY:-}" ] && [ -z "$screenshot_only" ]; then
     exit 0
 fi
 
-qm_xvfb_start 800x600x24
+qm_xvfb_start 1280x800x24
 start_program
 
 # Bounded, so that a run without a terminal (CI) never hangs.

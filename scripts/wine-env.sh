@@ -23,7 +23,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Raise it whenever qm_wine_configure changes: existing prefixes are then configured again.
-qm_prefix_version=4
+qm_prefix_version=5
 
 qm_log() { echo "wine-env: $*" >&2; }
 
@@ -62,7 +62,7 @@ qm_wine_configure() {
 "Desktop"="Default"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
-"Default"="800x600"
+"Default"="1280x800"
 '
     fi
     # Wine draws caption buttons with Marlett, which it finds only in the prefix's font folder.
