@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <malloc.h>
 #include <fstream>
 
 namespace {
@@ -43,6 +44,15 @@ void BuildMarkers(benchmark::State& state) {
     auto folder = MakeFolder(static_cast<int>(state.range(0)));
     TProgram program(folder);
     program.app.CreateForm(FormMain);
+    // Heap in use with no markers against with the whole set: what one marker costs.
+    FormMain->CityGrid->SetRowCount(1);
+    FormMain->CityGrid->SetCells(3, 0, "x");
+    FormMain->setCity();
+    FormMain->CityGrid->LoadFromCsvFile(folder / "citydata.csv");
+    const double table = static_cast<double>(mallinfo2().uordblks);
+    FormMain->setCity();
+    const double after = static_cast<double>(mallinfo2().uordblks);
+    state.counters["bytes_per_marker"] = (after - table) / state.range(0);
     for (auto _ : state) {
         FormMain->setCity();
         FormMain->setStartupCity();
