@@ -51,22 +51,20 @@ const TLabelSpec kLabels[] = {
     {&TFormMain::LabelDifference2, 272, 64, 89, TAlignment::taCenter, "（GMT±00:00）", kLine2Color},
 };
 
+constexpr TFormSpec kForm{.Caption = "Quillmere",
+                          .ClientWidth = 385,
+                          .ClientHeight = 313,
+                          .BorderStyle = TFormBorderStyle::bsSingle,
+                          .BorderIcons = biSystemMenu | biMinimize,
+                          .Position = TPosition::poScreenCenter};
+
 // The maker's line in the status bar.
 constexpr const char* kCredit = "Quillmere 2.6";
 
 } // namespace
 
 void TFormMain::CreateLayout() {
-    SetCaption("Quillmere");
-    SetClientSize(385, 313);
-    BorderStyle = TFormBorderStyle::bsSingle;
-    BorderIcons = biSystemMenu | biMinimize;
-    Position = TPosition::poScreenCenter;
-    SetColor(clBtnFace);
-    Font().SetName("ＭＳ Ｐゴシック");
-    Font().SetHeight(-12);
-    Font().SetCharset(SHIFTJIS_CHARSET);
-    Font().SetColor(clWindowText);
+    ApplyFormSpec(*this, kForm);
     Icon = Application ? Application->Icon : TPicture{TPicture::TKind::Icon, "MAINICON", 32, 32};
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };

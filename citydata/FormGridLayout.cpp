@@ -53,18 +53,11 @@ const TRow kControls[] = {
 };
 // clang-format on
 
-constexpr struct {
-    int ClientWidth = 361;
-    int ClientHeight = 361;
-    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSingle;
-    TBorderIcons BorderIcons = biSystemMenu | biMinimize;
-    TColor Color = clBtnFace;
-    const char* FontName = "ＭＳ Ｐゴシック";
-    int FontHeight = -12;
-    int FontCharset = SHIFTJIS_CHARSET;
-    TColor FontColor = clWindowText;
-    THandler OnCreate = &TFormGrid::FormCreate;
-} kForm;
+// The caption is set by FormCreate.
+constexpr TFormSpec kForm{.ClientWidth = 361,
+                          .ClientHeight = 361,
+                          .BorderStyle = TFormBorderStyle::bsSingle,
+                          .BorderIcons = biSystemMenu | biMinimize};
 
 constexpr struct {
     TColor Color = clWhite;
@@ -90,15 +83,8 @@ constexpr struct {
 } // namespace
 
 void TFormGrid::CreateLayout() {
-    SetClientSize(kForm.ClientWidth, kForm.ClientHeight);
-    BorderStyle = kForm.BorderStyle;
-    BorderIcons = kForm.BorderIcons;
-    SetColor(kForm.Color);
-    Font().SetName(kForm.FontName);
-    Font().SetHeight(kForm.FontHeight);
-    Font().SetCharset(kForm.FontCharset);
-    Font().SetColor(kForm.FontColor);
-    OnCreate = [this, handler = kForm.OnCreate](TObject* sender) { (this->*handler)(sender); };
+    ApplyFormSpec(*this, kForm);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
 
     for (const TRow& row : kControls) {
         std::visit(

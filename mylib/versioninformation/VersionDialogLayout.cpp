@@ -114,35 +114,17 @@ const TRow kControls[] = {
      .OnClick = &TDialog::ButtonOKClick},
 };
 
-constexpr struct {
-    const char* Caption = "FormVersionDialog";
-    int ClientWidth = 344;
-    int ClientHeight = 209;
-    TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
-    TPosition Position = TPosition::poMainFormCenter;
-    TColor Color = clBtnFace;
-    const char* FontName = "ＭＳ Ｐゴシック";
-    int FontCharset = SHIFTJIS_CHARSET;
-    TColor FontColor = clWindowText;
-    int FontHeight = -12;
-    TFontStyles FontStyle = 0;
-    void (TDialog::*OnCreate)(TObject*) = &TDialog::FormCreate;
-} kForm;
+constexpr TFormSpec kForm{.Caption = "FormVersionDialog",
+                          .ClientWidth = 344,
+                          .ClientHeight = 209,
+                          .BorderStyle = TFormBorderStyle::bsDialog,
+                          .Position = TPosition::poMainFormCenter};
 
 } // namespace
 
 void TFormVersionDialog::BuildLayout() {
-    SetCaption(kForm.Caption);
-    SetClientSize(kForm.ClientWidth, kForm.ClientHeight);
-    BorderStyle = kForm.BorderStyle;
-    Position = kForm.Position;
-    SetColor(kForm.Color);
-    Font().SetName(kForm.FontName);
-    Font().SetCharset(kForm.FontCharset);
-    Font().SetColor(kForm.FontColor);
-    Font().SetHeight(kForm.FontHeight);
-    Font().SetStyle(kForm.FontStyle);
-    OnCreate = [this, handler = kForm.OnCreate](TObject* sender) { (this->*handler)(sender); };
+    ApplyFormSpec(*this, kForm);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
 
     for (const TRow& row : kControls) {
         std::visit(

@@ -88,6 +88,20 @@ TModalResult TCustomForm::ShowModal() {
     return r;
 }
 
+void ApplyFormSpec(TCustomForm& form, const TFormSpec& spec) {
+    form.SetCaption(spec.Caption);
+    form.SetClientSize(spec.ClientWidth, spec.ClientHeight);
+    form.BorderStyle = spec.BorderStyle;
+    form.BorderIcons = spec.BorderIcons;
+    form.Position = spec.Position;
+    form.SetColor(spec.Color);
+    form.Font().SetName(spec.FontName);
+    form.Font().SetHeight(spec.FontHeight);
+    form.Font().SetCharset(spec.FontCharset);
+    form.Font().SetColor(spec.FontColor);
+    form.Font().SetStyle(spec.FontStyle);
+}
+
 TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
 TApplication::~TApplication() {

@@ -110,6 +110,24 @@ public:
     using TCustomForm::TCustomForm;
 };
 
+// A form's own settings as a form designer keeps them in its layout.
+struct TFormSpec {
+    const char* Caption = "";
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition Position = TPosition::poDesigned;
+    TColor Color = clBtnFace;
+    const char* FontName = "ＭＳ Ｐゴシック";
+    int FontHeight = -12;
+    int FontCharset = SHIFTJIS_CHARSET;
+    TColor FontColor = clWindowText;
+    TFontStyles FontStyle = 0;
+};
+
+void ApplyFormSpec(TCustomForm& form, const TFormSpec& spec);
+
 class TApplication : public TComponent {
 public:
     TApplication();
