@@ -108,7 +108,8 @@ void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {
 void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, int x, int) {
     const int keido = XtoKeido(x);
     const AnsiString text = KeidoString(keido);
-    const double d = keido / 15.0f;
+    // Whole degrees over 15 in double precision: 15 is exact in any precision.
+    const double d = keido / 15.0;
     auto press = [&](TShapeCity* slot, TShapeCity* other, TLabel* name, TLabel* difference,
                      TLabel* otherDifference) {
         if (!slot) return;

@@ -23,6 +23,7 @@ build() {
 
 build qmdriver.exe driver/qmdriver.cpp
 build selftest.exe selftest/selftest.cpp -mwindows -lcomctl32
+build lockfile.exe lockfile/lockfile.cpp
 
 qm_wine_prefix "$kind"
 qm_wine_stop

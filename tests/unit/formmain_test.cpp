@@ -112,8 +112,8 @@ TEST_F(MainWindow, MapPressesPutTheMeridianOnALine) {
     const Case cases[] = {
         {167, TMouseButton::mbLeft, "経度 0 度", "(GMT±00:00)", 0},
         {347, TMouseButton::mbRight, "日付変更線", "(GMT＋12:00)", 12},
-        {348, TMouseButton::mbLeft, "西経 179 度", "(GMT－11:56)", -179 / 15.0f},
-        {305, TMouseButton::mbRight, "東経 138 度", "(GMT＋09:12)", 138 / 15.0f},
+        {348, TMouseButton::mbLeft, "西経 179 度", "(GMT－11:56)", -179 / 15.0},
+        {305, TMouseButton::mbRight, "東経 138 度", "(GMT＋09:12)", 138 / 15.0},
     };
     WriteCityFile(kThreeCities);
     StartMainWindow();
