@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Saving the city table when the city file cannot be replaced: held open without sharing by another
+# program, marked read-only, or in a folder that refuses new files. Each time the error box names the
+# file, the file keeps its bytes and the folder is left as it was; once the obstacle is gone the same
+# window saves the table.
+#
+# Only under ja_JP.UTF-8: the message and the path take the same road under any code page, and
+# test_menu_commands saves under both.
+source "$(dirname "$0")/harness.sh"
+e2e_begin "$@"
+
+[ -f "$E2E_BIN/lockfile.exe" ] || e2e_fail "no $E2E_BIN/lockfile.exe: run tests/e2e/prepare.sh $E2E_BIN"
+
+cmd_dataedit=40002
+edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
+file="$E2E_DIR/citydata.csv"
+original=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+saved=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+refusal="ファイル $(e2e_winpath citydata.csv) を作成できません."
+
+write_original() {
+    printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 >"$file"
+}
+
+bytes() {
+    od -An -tx1 "$file"
+}
+
+save() {
+    qmd button "$edit" "データ保存"
+    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
+    qmd press "データ保存" ok
+}
+
+# The lock helper lives in a subfolder so that its pipe and output stay out of the program's folder.
+helper="$E2E_DIR/helper"
+mkdir "$helper"
+lock_pid=
+lock_fd=
+
+hold_locked() {
+    mkfifo "$helper/stdin"
+    e2e_env wine "$E2E_BIN/lockfile.exe" "$(e2e_winpath citydata.csv)" 60 <"$helper/stdin" >"$helper/out" 2>&1 &
+    lock_pid=$!
+    # Opening the writing end lets the helper start; closing it later tells the helper to let go.
+    exec {lock_fd}>"$helper/stdin"
+    local i
+    for ((i = 0; i < 150; i++)); do
+        grep -q '^locked' "$helper/out" 2>/dev/null && return 0
+        kill -0 "$lock_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    e2e_fail "the lock helper does not hold the file: $(cat "$helper/out" 2>/dev/null)"
+}
+
+release_locked() {
+    exec {lock_fd}>&-
+    local status=0
+    wait "$lock_pid" || status=$?
+    lock_pid=
+    rm -f "$helper/stdin"
+    e2e_expect_eq "$status" 0 "the lock helper's exit code"
+    grep -q '^released' "$helper/out" || e2e_fail "the lock helper did not release the file"
+}
+
+hold_readonly() {
+    chmod 444 "$file"
+}
+
+release_readonly() {
+    chmod 644 "$file"
+}
+
+# As root the kernel lets a read-only folder take new files; then there is nothing to refuse.
+hold_folder() {
+    chmod 555 "$E2E_DIR"
+    if (: >"$E2E_DIR/.probe") 2>/dev/null; then
+        rm -f "$E2E_DIR/.probe"
+        chmod 755 "$E2E_DIR"
+        e2e_log "skipped the read-only folder: user $(id -un) may still create files in a mode 555 folder"
+        return 1
+    fi
+}
+
+release_folder() {
+    chmod 755 "$E2E_DIR"
+}
+
+write_original
+e2e_copy_quillmere
+e2e_start Quillmere.exe
+qmd wait Quillmere >/dev/null
+
+# A table that differs from the file, so that a save shows in the file's bytes.
+qmd command Quillmere "$cmd_dataedit"
+qmd wait "$edit" >/dev/null
+qmd button "$edit" "新規"
+qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
+qmd settext "$edit" class=Edit:1 "リマ"
+qmd settext "$edit" class=Edit:2 "-5"
+qmd settext "$edit" class=Edit:3 "94"
+qmd settext "$edit" class=Edit:4 "132"
+qmd button "$edit" "登録"
+qmd press "データ登録" ok
+qmd button "$edit" "データ適応"
+qmd status Quillmere --panel 1 --equals 3 >/dev/null
+
+declare -A obstacles=([locked]="the file held open without sharing" [readonly]="the file read-only"
+    [folder]="the folder read-only")
+for obstacle in locked readonly folder; do
+    write_original
+    "hold_$obstacle" || continue
+    e2e_log "saving with ${obstacles[$obstacle]}"
+    listing=$(ls -A "$E2E_DIR")
+    save
+    qmd msgbox Quillmere --equals "$refusal" >/dev/null
+    qmd press Quillmere ok
+    e2e_expect_eq "$(bytes)" "$original" "the city file after the refused save ($obstacle)"
+    e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after the refused save ($obstacle)"
+
+    "release_$obstacle"
+    save
+    for _ in $(seq 50); do
+        [ "$(bytes)" = "$saved" ] && break
+        sleep 0.1
+    done
+    e2e_expect_eq "$(bytes)" "$saved" "the city file saved after release_$obstacle"
+    e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after the save ($obstacle)"
+    qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "an error box after the save ($obstacle)"
+done
