@@ -15,6 +15,7 @@ set -Eeuo pipefail
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$e2e_here/../../scripts/wine-env.sh"
+source "$e2e_here/quillmere.sh"
 
 E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-120}
 E2E_BIN=${QUILLMERE_E2E_BIN:-$qm_root/build/e2e}

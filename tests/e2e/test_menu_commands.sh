@@ -8,9 +8,6 @@ e2e_begin "$@"
 printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 >"$E2E_DIR/citydata.csv"
 e2e_copy_quillmere
 
-# The main menu's command numbers (app/FormMain.h).
-cmd_dataload=40001 cmd_dataedit=40002 cmd_close=40003 cmd_readme=40004 cmd_version=40005
-edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
 
 for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_log "under LC_CTYPE=$locale"
@@ -22,16 +19,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     # Data edit: a new row, registered, applied to the map, saved.
     qmd command Quillmere "$cmd_dataedit"
     qmd wait "$edit" >/dev/null
-    qmd button "$edit" "新規"
+    qm_add_city "リマ" -5 94 132
     qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
-    qmd settext "$edit" class=Edit:1 "リマ"
-    qmd settext "$edit" class=Edit:2 "-5"
-    qmd settext "$edit" class=Edit:3 "94"
-    qmd settext "$edit" class=Edit:4 "132"
-    qmd button "$edit" "登録"
-    qmd msgbox "データ登録" --equals "3 を登録/変更します。よろしいですか。" >/dev/null
-    qmd press "データ登録" ok
-    qmd button "$edit" "データ適応"
     qmd status Quillmere --panel 1 --equals 3 >/dev/null
 
     qmd button "$edit" "データ保存"

@@ -11,8 +11,6 @@ e2e_begin "$@"
 
 [ -f "$E2E_BIN/lockfile.exe" ] || e2e_fail "no $E2E_BIN/lockfile.exe: run tests/e2e/prepare.sh $E2E_BIN"
 
-cmd_dataedit=40002
-edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
 file="$E2E_DIR/citydata.csv"
 original=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 | od -An -tx1)
 saved=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
@@ -94,15 +92,7 @@ qmd wait Quillmere >/dev/null
 # A table that differs from the file, so that a save shows in the file's bytes.
 qmd command Quillmere "$cmd_dataedit"
 qmd wait "$edit" >/dev/null
-qmd button "$edit" "新規"
-qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
-qmd settext "$edit" class=Edit:1 "リマ"
-qmd settext "$edit" class=Edit:2 "-5"
-qmd settext "$edit" class=Edit:3 "94"
-qmd settext "$edit" class=Edit:4 "132"
-qmd button "$edit" "登録"
-qmd press "データ登録" ok
-qmd button "$edit" "データ適応"
+qm_add_city "リマ" -5 94 132
 qmd status Quillmere --panel 1 --equals 3 >/dev/null
 
 declare -A obstacles=([locked]="the file held open without sharing" [readonly]="the file read-only"

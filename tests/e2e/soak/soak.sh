@@ -45,8 +45,6 @@ fi
 source "$soak_here/../harness.sh"
 e2e_begin "$soak_windows_dir"
 
-cmd_dataedit=40002 cmd_close=40003 cmd_version=40005
-edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
 about="バージョン情報"
 mkdir -p "$E2E_OUT"
 samples="$E2E_OUT/soak.csv"
