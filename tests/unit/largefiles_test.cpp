@@ -16,28 +16,13 @@
 #include <time.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of live heap bytes; GCC ships no header for it.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
+#include "HeapInUse.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Row = std::vector<AnsiString>;
 
 namespace {
-
-// Bytes the program holds on the heap right now.
-std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 // <chrono> cannot be compiled with the Shift-JIS execution character set.
 double MonotonicSeconds() {
