@@ -172,7 +172,7 @@ void TFormMain::MenuDataEditClick(TObject*) {
 void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }
 
 void TFormMain::MenuReadmeClick(TObject*) {
-    const AnsiString path = PathToAnsi(Application->ExeFolder() / "readme.htm");
-    if (!ShellSucceeded(ShellOpen(path, NativeWindow())))
-        Application->MessageBox(kShellFailedText + path, Application->Title, MB_OK);
+    const std::filesystem::path readme = Application->ExeFolder() / "readme.htm";
+    if (!ShellSucceeded(Shell().OpenFile(readme, NativeWindow())))
+        Application->MessageBox(kShellFailedText + PathToAnsi(readme), Application->Title, MB_OK);
 }

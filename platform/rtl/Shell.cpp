@@ -1,5 +1,7 @@
 #include "platform/rtl/Shell.h"
 
+#include "platform/rtl/FileIO.h"
+
 namespace {
 
 class TNoShell : public IShell {
@@ -11,6 +13,10 @@ TNoShell noShell;
 IShell* current = &noShell;
 
 } // namespace
+
+int IShell::OpenFile(const std::filesystem::path& file, void* ownerWindow) {
+    return Open(PathToAnsi(file), ownerWindow);
+}
 
 IShell& Shell() {
     return *current;

@@ -2,6 +2,8 @@
 // The shell's open request: hands a file or address to the program the system associates with it.
 #include "AnsiString.h"
 
+#include <filesystem>
+
 class IShell {
 public:
     virtual ~IShell() = default;
@@ -9,6 +11,8 @@ public:
     // normally. ownerWindow is the native window of the form asking, or null. Returns the shell's
     // result: 32 or less is failure.
     virtual int Open(const AnsiString& target, void* ownerWindow) = 0;
+    // The same for a file, whose path need not fit code page 932; by default through its text.
+    virtual int OpenFile(const std::filesystem::path& file, void* ownerWindow);
 };
 
 // Result of the default shell, the system's "file not found".

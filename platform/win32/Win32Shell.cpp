@@ -6,6 +6,20 @@
 #include <climits>
 #include <string>
 
+namespace {
+int Execute(const std::wstring& target, void* ownerWindow) {
+    HINSTANCE result =
+        ShellExecuteW(static_cast<HWND>(ownerWindow), L"open", target.c_str(), nullptr, nullptr, SW_SHOW);
+    // The result is a small code squeezed into a handle; only "above 32" matters.
+    INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    return code > INT_MAX ? INT_MAX : static_cast<int>(code);
+}
+} // namespace
+
+int TWin32Shell::OpenFile(const std::filesystem::path& file, void* ownerWindow) {
+    return Execute(file.wstring(), ownerWindow);
+}
+
 int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {
     std::wstring wide;
     if (!target.empty()) {
@@ -17,9 +31,5 @@ int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {
         if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, target.data(), size, wide.data(), n) != n)
             return kShellFileNotFound;
     }
-    HINSTANCE result =
-        ShellExecuteW(static_cast<HWND>(ownerWindow), L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
-    // The result is a small code squeezed into a handle; only "above 32" matters.
-    INT_PTR code = reinterpret_cast<INT_PTR>(result);
-    return code > INT_MAX ? INT_MAX : static_cast<int>(code);
+    return Execute(wide, ownerWindow);
 }
