@@ -243,3 +243,21 @@ TEST_F(MainWindow, ExtremeMarkerPositionsStayOffTheMap) {
     EXPECT_EQ(FormMain->Panel->ControlAtPos(6, 12), FormMain->ImageMap);
     EXPECT_EQ(FormMain->Panel->ControlAtPos(-2147483648 + 2, 12), FormMain->ShapeCities[1]);
 }
+
+TEST_F(MainWindow, RebuildingUnderThePointerLeavesNoDanglingHoverOrCapture) {
+    WriteCityFile(kThreeCities);
+    StartMainWindow();
+    TShapeCity* delhi = FormMain->ShapeCities[2];
+    const int x = delhi->Left() + 2, y = delhi->Top() + 2;
+    FormMain->Panel->DispatchMouseMove(0, x, y);
+    ASSERT_EQ(FormMain->Panel->HotControl(), delhi);
+    FormMain->Panel->DispatchMouseDown(TMouseButton::mbMiddle, 0, x, y);
+    // The markers go while the pointer rests on one and holds it captured.
+    FormMain->setCity();
+    FormMain->setStartupCity();
+    EXPECT_NE(FormMain->Panel->HotControl(), delhi);
+    FormMain->Panel->DispatchMouseMove(ssMiddle, x + 1, y);
+    FormMain->Panel->DispatchMouseUp(TMouseButton::mbMiddle, 0, x + 1, y);
+    FormMain->Panel->DispatchMouseMove(0, x, y);
+    EXPECT_EQ(FormMain->Panel->HotControl(), FormMain->ShapeCities[2]);
+}
