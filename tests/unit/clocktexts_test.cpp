@@ -1,17 +1,13 @@
 #include "app/ClockTexts.h"
 
+#include "platform/headless/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <limits>
 
 namespace {
-
-struct FixedClock : IClock {
-    explicit FixedClock(TDateTime value) : value(value) {}
-    TDateTime Now() const override { return value; }
-    TDateTime value;
-};
 
 // The computer's clock stands still at the given moment while the scope lasts.
 class ClockScope {
@@ -20,7 +16,7 @@ public:
     ~ClockScope() { SetClock(nullptr); }
 
 private:
-    FixedClock clock_;
+    TFixedClock clock_;
 };
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -2,6 +2,8 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/headless/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,12 +15,6 @@
 #include <string>
 
 namespace {
-
-struct FixedClock : IClock {
-    explicit FixedClock(TDateTime value) : value(value) {}
-    TDateTime Now() const override { return value; }
-    TDateTime value;
-};
 
 // Sets TZ for the C runtime and puts the old value back afterwards.
 class TimeZoneScope {
@@ -144,7 +140,7 @@ TEST(AddDays, MovesThroughTheTimeOfDayAlsoBefore18991230) {
 }
 
 TEST(Now, ReadsTheClockThatIsSetAndFallsBackToTheComputers) {
-    FixedClock fixed(38412.25);
+    TFixedClock fixed(38412.25);
     SetClock(&fixed);
     EXPECT_EQ(Now(), 38412.25);
     SetClock(nullptr);
