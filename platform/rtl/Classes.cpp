@@ -5,7 +5,6 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-    destroying_ = true;
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);
 }

@@ -30,7 +30,6 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size() - holes_); }
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
-    bool Destroying() const { return destroying_; }
     // Frees every owned component now, newest first.
     void DestroyComponents();
     // The owned components in creation order.
@@ -49,5 +48,4 @@ private:
     // Freed slots stay null until compaction, so freeing many components stays linear.
     std::vector<TComponent*> components_;
     std::size_t holes_ = 0;
-    bool destroying_ = false;
 };

@@ -35,7 +35,6 @@ QUILLMERE_EXCEPTION(EFileStreamError, EStreamError);
 QUILLMERE_EXCEPTION(EFOpenError, EFileStreamError);
 QUILLMERE_EXCEPTION(EFCreateError, EFileStreamError);
 QUILLMERE_EXCEPTION(EWriteError, EStreamError);
-QUILLMERE_EXCEPTION(EReadError, EStreamError);
 QUILLMERE_EXCEPTION(EAssertionFailed, Exception);
 QUILLMERE_EXCEPTION(EInvalidCast, Exception);
 QUILLMERE_EXCEPTION(EOutOfMemory, Exception);

@@ -43,8 +43,6 @@ public:
     virtual TModalResult ShowModal(TCustomForm& form) = 0;
     // The form's outer size, frame and menu bar included.
     virtual TSize OuterSize(const TCustomForm& form) = 0;
-    // A control was parented into a form that is already realised.
-    virtual void ControlAdded(TControl& control) = 0;
     virtual void TimerChanged(TTimer& timer) = 0;
     virtual void TimerDestroyed(TTimer& timer) = 0;
     // owner null: no owner window. MB_TASKMODAL disables every window of the program.

@@ -19,7 +19,6 @@ public:
     void Add(TMenuItem* item);
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem* Items(int index) const { return items_.at(index); }
-    TMenuItem* ParentItem() const { return parentItem_; }
     virtual void Click();
     // The item with this command among this item and its descendants.
     TMenuItem* Find(int command);

@@ -108,12 +108,6 @@ TSize TWin32Realisation::OuterSize(const TCustomForm& form) {
     return FormOuterSize(form);
 }
 
-void TWin32Realisation::ControlAdded(TControl& control) {
-    if (TWinControl* parent = control.Parent())
-        if (auto* peer = dynamic_cast<TWin32Peer*>(parent->Peer()); peer && peer->Handle())
-            RealiseChild(control, *peer);
-}
-
 void TWin32Realisation::TimerChanged(TTimer& timer) {
     HWND hidden = context_->Hidden();
     auto known = timerIds_.find(&timer);

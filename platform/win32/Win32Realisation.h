@@ -23,7 +23,6 @@ public:
     void HideForm(TCustomForm& form) override;
     TModalResult ShowModal(TCustomForm& form) override;
     TSize OuterSize(const TCustomForm& form) override;
-    void ControlAdded(TControl& control) override;
     void TimerChanged(TTimer& timer) override;
     void TimerDestroyed(TTimer& timer) override;
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
