@@ -2,10 +2,10 @@
 
 #include "platform/rtl/Numbers.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -15,9 +15,35 @@ AnsiString AtLeastTwoCharacters(AnsiString text) {
 
 // The whole number as decimal digits, however large: no integer type holds 1e300.
 AnsiString WholeNumberText(double whole) {
-    char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
-    return AnsiString(buffer, end);
+    if (whole < 9223372036854775808.0) return IntToStr(static_cast<std::int64_t>(whole));
+    // whole = mantissa * 2^exponent exactly; the product is built in base 10^9, lowest limb first.
+    int exponent = 0;
+    const double fraction = std::frexp(whole, &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    constexpr std::uint32_t kBase = 1'000'000'000;
+    std::vector<std::uint32_t> limbs;
+    for (; mantissa != 0; mantissa /= kBase)
+        limbs.push_back(static_cast<std::uint32_t>(mantissa % kBase));
+    while (exponent > 0) {
+        const int shift = exponent < 29 ? exponent : 29; // limb * 2^29 + carry stays within 64 bits
+        exponent -= shift;
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t product = (static_cast<std::uint64_t>(limb) << shift) + carry;
+            limb = static_cast<std::uint32_t>(product % kBase);
+            carry = product / kBase;
+        }
+        for (; carry != 0; carry /= kBase)
+            limbs.push_back(static_cast<std::uint32_t>(carry % kBase));
+    }
+    AnsiString text = IntToStr(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const AnsiString digits = IntToStr(limbs[i]);
+        text.append(9 - digits.size(), '0');
+        text += digits;
+    }
+    return text;
 }
 
 } // namespace

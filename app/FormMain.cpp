@@ -15,7 +15,7 @@ TFormMain::TFormMain(TComponent* owner) : TForm(owner) {
     DoCreate();
 }
 
-std::filesystem::path TFormMain::CityDataPath() { return Application->ExeFolder() / "citydata.csv"; }
+TPath TFormMain::CityDataPath() { return Application->ExeFolder() / "citydata.csv"; }
 
 void TFormMain::FormCreate(TObject*) {
     LocalDifference = 9;
@@ -172,7 +172,7 @@ void TFormMain::MenuDataEditClick(TObject*) {
 void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }
 
 void TFormMain::MenuReadmeClick(TObject*) {
-    const std::filesystem::path readme = Application->ExeFolder() / "readme.htm";
+    const TPath readme = Application->ExeFolder() / "readme.htm";
     if (!ShellSucceeded(Shell().OpenFile(readme, NativeWindow())))
         Application->MessageBox(kShellFailedText + PathToAnsi(readme), Application->Title, MB_OK);
 }

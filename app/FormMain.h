@@ -80,7 +80,7 @@ public:
     void MenuReadmeClick(TObject* sender);
 
     // The city data file beside the executable.
-    static std::filesystem::path CityDataPath();
+    static TPath CityDataPath();
 
 private:
     void CreateLayout();

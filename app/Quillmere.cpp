@@ -12,20 +12,20 @@
 #include "platform/win32/Win32VersionService.h"
 #include "platform/win32/Win32Api.h"
 
-#include <filesystem>
+#include "platform/rtl/Path.h"
 #include <memory>
 #include <string>
 
 namespace {
 // The executable's full path, however long it is.
-std::filesystem::path ExecutablePath() {
+TPath ExecutablePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            return std::filesystem::path(buffer);
+            return TPath(buffer);
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -63,7 +63,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     auto application = std::make_unique<TApplication>();
     application->ExeName = ExecutablePath();
     application->Title = "Quillmere";
-    SetModuleName(AnsiFromWide(application->ExeName.filename().wstring()));
+    SetModuleName(AnsiFromWide(application->ExeName.filename().native()));
     try {
         application->CreateForm(FormMain);
         application->CreateForm(FormGrid);

@@ -28,7 +28,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-void Load(TGridModel& grid, const std::filesystem::path& path) {
+void Load(TGridModel& grid, const TPath& path) {
     const std::string bytes = ReadWholeFile(path);
     std::string_view text(bytes);
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
@@ -52,7 +52,7 @@ void Load(TGridModel& grid, const std::filesystem::path& path) {
 }
 } // namespace
 
-void SaveGridToCsvFile(const TGridModel& grid, const std::filesystem::path& path) {
+void SaveGridToCsvFile(const TGridModel& grid, const TPath& path) {
     const int cols = grid.ColCount();
     AnsiString text;
     for (int r = 0; r < grid.RowCount(); ++r) {
@@ -68,7 +68,7 @@ void SaveGridToCsvFile(const TGridModel& grid, const std::filesystem::path& path
     WriteFileSafely(path, text);
 }
 
-void LoadGridFromCsvFile(TGridModel& grid, const std::filesystem::path& path) {
+void LoadGridFromCsvFile(TGridModel& grid, const TPath& path) {
     try {
         Load(grid, path);
     } catch (const Exception& error) {

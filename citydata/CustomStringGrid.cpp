@@ -2,6 +2,6 @@
 
 #include "citydata/CsvFile.h"
 
-void TCustomStringGrid::SaveToCsvFile(const std::filesystem::path& path) const { SaveGridToCsvFile(*this, path); }
+void TCustomStringGrid::SaveToCsvFile(const TPath& path) const { SaveGridToCsvFile(*this, path); }
 
-void TCustomStringGrid::LoadFromCsvFile(const std::filesystem::path& path) { LoadGridFromCsvFile(*this, path); }
+void TCustomStringGrid::LoadFromCsvFile(const TPath& path) { LoadGridFromCsvFile(*this, path); }

@@ -24,7 +24,8 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
     foreach(rc IN LISTS rc_files)
         quillmere_resource_script(${rc} ${rc_inputs})
     endforeach()
-    add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp ${rc_files})
+    add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
+        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp ${rc_files})
     target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
     target_link_libraries(Quillmere PRIVATE quillmere_win32 comctl32 gdi32 user32 shell32 kernel32)
     # The program finds its city list and read-me beside itself; ship them there.

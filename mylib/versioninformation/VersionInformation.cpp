@@ -49,7 +49,7 @@ void TFileVersionInfo::SetFullPath(const AnsiString& value) {
     Refresh();
 }
 
-void TFileVersionInfo::SetFullPath(const std::filesystem::path& value) {
+void TFileVersionInfo::SetFullPath(const TPath& value) {
     fullPath_ = PathToAnsi(value);
     file_ = value;
     Refresh();
@@ -149,7 +149,7 @@ void ApplyLink(TLinkLabel& label, const THotLink& link) {
 } // namespace
 
 TVersionInformation::TVersionInformation(TComponent* owner) : TFileVersionInfo(owner) {
-    SetFullPath(Application ? Application->ExeName : std::filesystem::path());
+    SetFullPath(Application ? Application->ExeName : TPath());
     dialogProductName_.FontSize = 18;
     dialogProductName_.FontColor = clNavy;
     dialogProductName_.FontStyles = fsBold;

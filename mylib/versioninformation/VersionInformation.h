@@ -6,7 +6,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <filesystem>
+#include "platform/rtl/Path.h"
 
 // Reads the strings of one file's version resource, table "041103A4" (Japanese, code page 932).
 class TFileVersionInfo : public TComponent {
@@ -18,7 +18,7 @@ public:
     // Throws what GetVersionString throws; the texts of the file are stored by then.
     void SetFullPath(const AnsiString& value);
     // The real path is kept beside its text, so folders code page 932 cannot spell still work.
-    void SetFullPath(const std::filesystem::path& value);
+    void SetFullPath(const TPath& value);
     void SetFullPath(const char* value) { SetFullPath(AnsiString(value)); }
 
     // Snapshots taken at the last FullPath write.
@@ -54,7 +54,7 @@ private:
     void Refresh();
 
     AnsiString fullPath_;
-    std::filesystem::path file_;
+    TPath file_;
     AnsiString comments_;
     AnsiString companyName_;
     AnsiString fileVersion_;

@@ -6,19 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <random>
 #include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-namespace fs = std::filesystem;
 using FileIOTest::TSaveStep;
 
 namespace {
@@ -35,11 +34,11 @@ bool Faulty(TSaveStep step) {
     return SaveFault() == step;
 }
 
-[[noreturn]] void ThrowOpen(const fs::path& path) {
+[[noreturn]] void ThrowOpen(const TPath& path) {
     throw EFOpenError(Format(Msg::kFOpen, {std::string_view(PathToAnsi(path))}));
 }
 
-[[noreturn]] void ThrowCreate(const fs::path& path) {
+[[noreturn]] void ThrowCreate(const TPath& path) {
     throw EFCreateError(Format(Msg::kFCreate, {std::string_view(PathToAnsi(path))}));
 }
 
@@ -47,33 +46,45 @@ bool Faulty(TSaveStep step) {
     throw EWriteError(Msg::kWriteError);
 }
 
-std::string RandomHex() {
-    static std::mt19937_64 engine = [] {
-        std::random_device::result_type a = 0, b = 0;
-        try {
-            std::random_device device;
-            a = device();
-            b = device();
-        } catch (...) {
-            // The clock and this object's address still give distinct names.
-        }
-        const auto now =
-            static_cast<std::uint64_t>(std::time(nullptr)) ^ static_cast<std::uint64_t>(std::clock());
-        std::seed_seq seed{a, b, static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32),
-                           static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&a))};
-        return std::mt19937_64(seed);
+// Names only need to differ between attempts and programs: creation refuses a name in use.
+std::uint64_t NextNameBits() {
+    static std::uint64_t state = [] {
+        std::uint64_t seed = reinterpret_cast<std::uintptr_t>(&state);
+#ifdef _WIN32
+        LARGE_INTEGER counter{};
+        QueryPerformanceCounter(&counter);
+        seed ^= static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 40);
+#else
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        seed ^= static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(now.tv_nsec);
+        seed ^= static_cast<std::uint64_t>(getpid()) << 40;
+#endif
+        return seed;
     }();
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(engine()));
+    // splitmix64: every call a well-mixed 64 bits
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+std::string RandomHex() {
+    std::uint64_t bits = NextNameBits();
+    std::string text(16, '0');
+    for (std::size_t i = text.size(); i-- > 0; bits >>= 4)
+        text[i] = "0123456789abcdef"[bits & 15];
     return text;
 }
 
 // A fresh name beside target that no file is likely to have; creation checks that none does.
-fs::path TempNameFor(const fs::path& target) {
-    fs::path name(".");
+TPath TempNameFor(const TPath& target) {
+    const TPath folder = target.parent_path();
+    TPath name = folder.empty() ? TPath() : folder / "";
+    name += ".";
     name += target.filename();
     name += "." + RandomHex() + ".tmp";
-    return target.parent_path() / name;
+    return name;
 }
 
 // Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown.
@@ -121,7 +132,7 @@ private:
 
 class TTempFile {
 public:
-    explicit TTempFile(fs::path path) : path_(std::move(path)) {}
+    explicit TTempFile(TPath path) : path_(std::move(path)) {}
     ~TTempFile() {
         if (!path_.empty()) DeleteFileW(path_.c_str());
     }
@@ -130,12 +141,12 @@ public:
     void Release() { path_.clear(); }
 
 private:
-    fs::path path_;
+    TPath path_;
 };
 } // namespace
 
-AnsiString PathToAnsi(const fs::path& path) {
-    const std::wstring wide = path.wstring();
+AnsiString PathToAnsi(const TPath& path) {
+    const std::wstring& wide = path.native();
     if (wide.empty()) return {};
     const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(),
                                            static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
@@ -146,16 +157,16 @@ AnsiString PathToAnsi(const fs::path& path) {
     return text;
 }
 
-fs::path AnsiToPath(const AnsiString& text) {
+TPath AnsiToPath(const AnsiString& text) {
     if (text.empty()) return {};
     const int length = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (length <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return fs::path(wide);
+    return TPath(wide);
 }
 
-std::string ReadWholeFile(const fs::path& path) {
+std::string ReadWholeFile(const TPath& path) {
     THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) ThrowOpen(path);
@@ -172,7 +183,7 @@ std::string ReadWholeFile(const fs::path& path) {
     return bytes;
 }
 
-void WriteFileSafely(const fs::path& path, std::string_view bytes) {
+void WriteFileSafely(const TPath& path, std::string_view bytes) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing) {
@@ -184,7 +195,7 @@ void WriteFileSafely(const fs::path& path, std::string_view bytes) {
         if (!probe.Valid()) ThrowCreate(path);
     }
 
-    fs::path tempPath;
+    TPath tempPath;
     HANDLE created = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kCreateAttempts && !Faulty(TSaveStep::Create); ++attempt) {
         tempPath = TempNameFor(path);
@@ -249,7 +260,7 @@ private:
 
 class TTempFile {
 public:
-    explicit TTempFile(fs::path path) : path_(std::move(path)) {}
+    explicit TTempFile(TPath path) : path_(std::move(path)) {}
     ~TTempFile() {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
@@ -258,25 +269,25 @@ public:
     void Release() { path_.clear(); }
 
 private:
-    fs::path path_;
+    TPath path_;
 };
 
-void SyncFolder(const fs::path& file) {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+void SyncFolder(const TPath& file) {
+    const TPath folder = file.parent_path().empty() ? TPath(".") : file.parent_path();
     TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get()); // best effort: the data itself is already safe
 }
 } // namespace
 
-AnsiString PathToAnsi(const fs::path& path) {
-    return path.string();
+AnsiString PathToAnsi(const TPath& path) {
+    return AnsiString(path.native());
 }
 
-fs::path AnsiToPath(const AnsiString& text) {
-    return fs::path(text);
+TPath AnsiToPath(const AnsiString& text) {
+    return TPath(std::string(text));
 }
 
-std::string ReadWholeFile(const fs::path& path) {
+std::string ReadWholeFile(const TPath& path) {
     TFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0) ThrowOpen(path);
     struct stat info {};
@@ -294,13 +305,13 @@ std::string ReadWholeFile(const fs::path& path) {
     return bytes;
 }
 
-void WriteFileSafely(const fs::path& path, std::string_view bytes) {
+void WriteFileSafely(const TPath& path, std::string_view bytes) {
     // Through a symbolic link the file it points to is replaced, not the link.
-    fs::path target = path;
+    TPath target = path;
     std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        fs::path resolved = fs::weakly_canonical(path, error);
-        if (!error) target = std::move(resolved);
+    if (std::filesystem::is_symlink(path.native(), error)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path.native(), error);
+        if (!error) target = resolved;
     }
 
     struct stat old {};
@@ -314,7 +325,7 @@ void WriteFileSafely(const fs::path& path, std::string_view bytes) {
         ThrowCreate(path);
     }
 
-    fs::path tempPath;
+    TPath tempPath;
     int created = -1;
     for (int attempt = 0; attempt < kCreateAttempts && !Faulty(TSaveStep::Create); ++attempt) {
         tempPath = TempNameFor(target);

@@ -2,25 +2,25 @@
 // Whole-file reading and writing, with the run-time library's errors.
 #include "AnsiString.h"
 
-#include <filesystem>
+#include "platform/rtl/Path.h"
 #include <optional>
 #include <string>
 #include <string_view>
 
 // A path as the user reads it, in code page 932, for messages.
-AnsiString PathToAnsi(const std::filesystem::path& path);
+AnsiString PathToAnsi(const TPath& path);
 // The file a code page 932 text names.
-std::filesystem::path AnsiToPath(const AnsiString& text);
+TPath AnsiToPath(const AnsiString& text);
 
 // All bytes of the file. Others may read the file meanwhile but not write it.
 // Throws EFOpenError when the file cannot be opened or read.
-std::string ReadWholeFile(const std::filesystem::path& path);
+std::string ReadWholeFile(const TPath& path);
 
 // Replaces the file's content by bytes, or leaves the old file exactly as it was: the bytes go to a
 // new file beside it, which takes the old one's place only once it is complete on disk.
 // Throws EFCreateError when the file cannot be created or replaced (missing folder, read-only or
 // locked file), EWriteError when the bytes do not all reach the disk (disk full).
-void WriteFileSafely(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileSafely(const TPath& path, std::string_view bytes);
 
 namespace FileIOTest {
 enum class TSaveStep { Create, Write, Flush, Replace };

@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,6 +12,12 @@
 TFormatSettings FormatSettings;
 
 namespace {
+
+#ifdef _WIN32
+constexpr auto kStrToD = &__mingw_strtod;
+#else
+constexpr auto kStrToD = &std::strtod;
+#endif
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -105,28 +112,12 @@ std::optional<double> ParseFloat(std::string_view s) {
     text += negativeExponent ? "e-" : "e+";
     text += exponent.empty() ? std::string_view("0") : exponent;
 
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value)) return value;
-    if (ec != std::errc::result_out_of_range) return std::nullopt;
-
-    // Out of range either way: a leading digit left of the decimal point means too large.
-    std::int64_t scale = 0;
-    const std::size_t firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) {
-        scale = static_cast<std::int64_t>(whole.size() - firstWhole) - 1;
-    } else {
-        const std::size_t firstFraction = fraction.find_first_not_of('0');
-        if (firstFraction == std::string_view::npos) return negative ? -0.0 : 0.0;
-        scale = -static_cast<std::int64_t>(firstFraction) - 1;
-    }
-    std::int64_t power = 0;
-    for (char c : exponent) {
-        power = power * 10 + (c - '0');
-        if (power > 1'000'000'000) break; // far beyond any double; keeps the sum safe
-    }
-    scale += negativeExponent ? -power : power;
-    if (scale < 0) return negative ? -0.0 : 0.0;
+    // strtod rounds correctly (glibc; MinGW-w64's own, not msvcrt's) and reads the C locale's '.',
+    // which the program never changes.
+    char* end = nullptr;
+    const double value = kStrToD(text.c_str(), &end);
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (std::isfinite(value)) return value; // what is too small reads as zero
     return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ IShell* current = &noShell;
 
 } // namespace
 
-int IShell::OpenFile(const std::filesystem::path& file, void* ownerWindow) {
+int IShell::OpenFile(const TPath& file, void* ownerWindow) {
     return Open(PathToAnsi(file), ownerWindow);
 }
 

@@ -2,7 +2,7 @@
 // The shell's open request: hands a file or address to the program the system associates with it.
 #include "AnsiString.h"
 
-#include <filesystem>
+#include "platform/rtl/Path.h"
 
 class IShell {
 public:
@@ -12,7 +12,7 @@ public:
     // result: 32 or less is failure.
     virtual int Open(const AnsiString& target, void* ownerWindow) = 0;
     // The same for a file, whose path need not fit code page 932; by default through its text.
-    virtual int OpenFile(const std::filesystem::path& file, void* ownerWindow);
+    virtual int OpenFile(const TPath& file, void* ownerWindow);
 };
 
 // Result of the default shell, the system's "file not found".

@@ -28,10 +28,13 @@ AnsiString Format(std::string_view format, std::initializer_list<TFormatArg> arg
         } else if (const auto* n = std::get_if<std::int64_t>(&arg)) {
             out += std::to_string(*n);
         } else {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%08llX",
-                          static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(std::get<const void*>(arg))));
-            out += buf;
+            // An address as eight or more upper-case hex digits.
+            auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(std::get<const void*>(arg)));
+            int digits = 8;
+            while (digits < 16 && (bits >> (4 * digits)) != 0)
+                ++digits;
+            for (int d = digits - 1; d >= 0; --d)
+                out += "0123456789ABCDEF"[(bits >> (4 * d)) & 15];
         }
     }
     return out;

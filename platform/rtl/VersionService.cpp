@@ -4,8 +4,8 @@ namespace {
 
 class TNoVersionService : public IVersionService {
 public:
-    std::uint32_t InfoSize(const std::filesystem::path&) override { return 0; }
-    bool LoadInfo(const std::filesystem::path&, std::span<std::byte>) override { return false; }
+    std::uint32_t InfoSize(const TPath&) override { return 0; }
+    bool LoadInfo(const TPath&, std::span<std::byte>) override { return false; }
     bool QueryText(std::span<const std::byte>, const AnsiString&, AnsiString&) override { return false; }
 };
 

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include "platform/rtl/Path.h"
 #include <span>
 
 class IVersionService {
 public:
     virtual ~IVersionService() = default;
     // Bytes of the file's version data; 0 when it has none or cannot be read.
-    virtual std::uint32_t InfoSize(const std::filesystem::path& file) = 0;
+    virtual std::uint32_t InfoSize(const TPath& file) = 0;
     // Copies the version data into buffer (InfoSize bytes); false on failure.
-    virtual bool LoadInfo(const std::filesystem::path& file, std::span<std::byte> buffer) = 0;
+    virtual bool LoadInfo(const TPath& file, std::span<std::byte> buffer) = 0;
     // The text filed at subBlock ("\StringFileInfo\041103A4\Key", code page 932) in data that
     // LoadInfo filled, in code page 932; false when it is missing. Never reads outside data.
     virtual bool QueryText(std::span<const std::byte> data, const AnsiString& subBlock,

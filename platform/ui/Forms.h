@@ -2,7 +2,7 @@
 // Forms, the application object and the realisation that gives them life (real windows or none).
 #include "platform/ui/Controls.h"
 
-#include <filesystem>
+#include "platform/rtl/Path.h"
 
 class TMainMenu;
 class TTimer;
@@ -134,8 +134,8 @@ public:
     AnsiString Title;
     TPicture Icon{TPicture::TKind::Icon, "MAINICON", 32, 32};
     // The running executable's full path.
-    std::filesystem::path ExeName;
-    std::filesystem::path ExeFolder() const { return ExeName.parent_path(); }
+    TPath ExeName;
+    TPath ExeFolder() const { return ExeName.parent_path(); }
 
     TCustomForm* MainForm() const { return mainForm_; }
     // Creates an application form; the first becomes the main form.

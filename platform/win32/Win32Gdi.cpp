@@ -46,8 +46,8 @@ HBITMAP TGdiCache::Bitmap(const AnsiString& name) {
     auto it = bitmaps_.find(name);
     if (it != bitmaps_.end()) return it->second.get();
     std::wstring wide = WideFrom932(name);
-    auto* bitmap =
-        static_cast<HBITMAP>(LoadImageW(instance_, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    // A device bitmap: the system decodes compressed (RLE) resources only into those.
+    auto* bitmap = static_cast<HBITMAP>(LoadImageW(instance_, wide.c_str(), IMAGE_BITMAP, 0, 0, 0));
     return bitmaps_.emplace(name, TBitmapHandle(bitmap)).first->second.get();
 }
 

@@ -16,8 +16,8 @@ int Execute(const std::wstring& target, void* ownerWindow) {
 }
 } // namespace
 
-int TWin32Shell::OpenFile(const std::filesystem::path& file, void* ownerWindow) {
-    return Execute(file.wstring(), ownerWindow);
+int TWin32Shell::OpenFile(const TPath& file, void* ownerWindow) {
+    return Execute(file.native(), ownerWindow);
 }
 
 int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {

@@ -5,5 +5,5 @@
 class TWin32Shell final : public IShell {
 public:
     int Open(const AnsiString& target, void* ownerWindow) override;
-    int OpenFile(const std::filesystem::path& file, void* ownerWindow) override;
+    int OpenFile(const TPath& file, void* ownerWindow) override;
 };

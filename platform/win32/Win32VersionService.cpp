@@ -70,14 +70,14 @@ const TWin32VersionService::TVersionDll* TWin32VersionService::Dll() {
     return dll_.get();
 }
 
-std::uint32_t TWin32VersionService::InfoSize(const std::filesystem::path& file) {
+std::uint32_t TWin32VersionService::InfoSize(const TPath& file) {
     const TVersionDll* dll = Dll();
     if (!dll) return 0;
     DWORD handle = 0;
     return dll->GetSize(file.c_str(), &handle);
 }
 
-bool TWin32VersionService::LoadInfo(const std::filesystem::path& file, std::span<std::byte> buffer) {
+bool TWin32VersionService::LoadInfo(const TPath& file, std::span<std::byte> buffer) {
     const TVersionDll* dll = Dll();
     if (!dll || buffer.empty() || buffer.size() > MAXDWORD) return false;
     return dll->GetInfo(file.c_str(), 0, static_cast<DWORD>(buffer.size()), buffer.data()) != FALSE;

@@ -11,8 +11,8 @@ public:
     TWin32VersionService(const TWin32VersionService&) = delete;
     TWin32VersionService& operator=(const TWin32VersionService&) = delete;
 
-    std::uint32_t InfoSize(const std::filesystem::path& file) override;
-    bool LoadInfo(const std::filesystem::path& file, std::span<std::byte> buffer) override;
+    std::uint32_t InfoSize(const TPath& file) override;
+    bool LoadInfo(const TPath& file, std::span<std::byte> buffer) override;
     bool QueryText(std::span<const std::byte> data, const AnsiString& subBlock, AnsiString& value) override;
 
 private:

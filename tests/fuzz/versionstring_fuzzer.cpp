@@ -18,8 +18,8 @@ class TFileVersionService : public IVersionService {
 public:
     AnsiString FileVersion;
 
-    std::uint32_t InfoSize(const std::filesystem::path&) override { return 16; }
-    bool LoadInfo(const std::filesystem::path&, std::span<std::byte>) override { return true; }
+    std::uint32_t InfoSize(const TPath&) override { return 16; }
+    bool LoadInfo(const TPath&, std::span<std::byte>) override { return true; }
     bool QueryText(std::span<const std::byte>, const AnsiString& subBlock, AnsiString& value) override {
         if (subBlock != "\\StringFileInfo\\041103A4\\FileVersion") return false;
         value = FileVersion;

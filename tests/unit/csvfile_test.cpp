@@ -3,6 +3,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -140,7 +140,7 @@ TEST_F(MainMenu, AboutShowsTheVersionDialogModally) {
     Choose(FormMain->MenuVersion);
     Choose(FormMain->MenuVersion);
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(FormMain->VI->FullPath(), app->ExeName.string());
+    EXPECT_EQ(FormMain->VI->FullPath(), app->ExeName.native());
 }
 
 TEST_F(MainMenu, CloseEndsTheProgram) {

@@ -17,11 +17,11 @@ namespace {
 // Version strings by key, per path.
 class TTableVersionService : public IVersionService {
 public:
-    std::map<std::filesystem::path, std::map<AnsiString, AnsiString>> Files;
+    std::map<TPath, std::map<AnsiString, AnsiString>> Files;
     int Queries = 0;
 
-    std::uint32_t InfoSize(const std::filesystem::path& file) override { return Files.count(file) ? 1 : 0; }
-    bool LoadInfo(const std::filesystem::path& file, std::span<std::byte> buffer) override {
+    std::uint32_t InfoSize(const TPath& file) override { return Files.count(file) ? 1 : 0; }
+    bool LoadInfo(const TPath& file, std::span<std::byte> buffer) override {
         loaded_ = file;
         buffer[0] = std::byte{1};
         return true;
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    std::filesystem::path loaded_;
+    TPath loaded_;
 };
 
 class TRecordingShell : public IShell {
@@ -72,7 +72,7 @@ void PrintTo(const TShownLine& l, std::ostream* os) {
         << static_cast<int>(l.Alignment) << ", " << static_cast<int>(l.Layout) << "}";
 }
 
-const std::filesystem::path kExe = std::filesystem::path("Quillmere") / "Quillmere.exe";
+const TPath kExe = TPath("Quillmere") / "Quillmere.exe";
 
 class VersionDialog : public ::testing::Test {
 protected:

@@ -20,17 +20,17 @@ class TFakeVersionService : public IVersionService {
 public:
     enum class TFault { None, SizeThrows, LoadFails, QueryThrows };
 
-    std::map<std::filesystem::path, std::map<AnsiString, AnsiString>> Files;
+    std::map<TPath, std::map<AnsiString, AnsiString>> Files;
     TFault Fault = TFault::None;
-    std::vector<std::filesystem::path> Asked;
+    std::vector<TPath> Asked;
     std::vector<AnsiString> Queries;
 
-    std::uint32_t InfoSize(const std::filesystem::path& file) override {
+    std::uint32_t InfoSize(const TPath& file) override {
         Asked.push_back(file);
         if (Fault == TFault::SizeThrows) throw std::bad_alloc();
         return Files.count(file) ? sizeof(std::size_t) : 0;
     }
-    bool LoadInfo(const std::filesystem::path& file, std::span<std::byte> buffer) override {
+    bool LoadInfo(const TPath& file, std::span<std::byte> buffer) override {
         if (Fault == TFault::LoadFails || buffer.size() != sizeof(std::size_t)) return false;
         std::size_t load = loads_.size();
         loads_.push_back(file);
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    std::vector<std::filesystem::path> loads_;
+    std::vector<TPath> loads_;
 };
 
 using TGetter = const AnsiString& (TFileVersionInfo::*)() const;
@@ -88,7 +88,7 @@ protected:
     void TearDown() override { SetVersionService(previous_); }
 
     // A file whose "041103A4" table holds the given values.
-    void AddFile(const std::filesystem::path& path, std::map<AnsiString, AnsiString> values) {
+    void AddFile(const TPath& path, std::map<AnsiString, AnsiString> values) {
         auto& table = fake.Files[path];
         for (auto& [key, value] : values)
             table[kTable + key] = value;
@@ -267,7 +267,7 @@ TEST_F(FileVersionInfo, KeyWithABackslashIsRefusedButDoubleByteCharactersAreNot)
 }
 
 TEST_F(FileVersionInfo, PathWriteHandsTheRealPathToTheService) {
-    const std::filesystem::path path = std::filesystem::path("dir") / "app.exe";
+    const TPath path = TPath("dir") / "app.exe";
     fake.Files[path][kTable + "ProductName"] = "製品";
     TFileVersionInfo info(nullptr);
     info.SetFullPath(path);

@@ -31,7 +31,7 @@ int wmain(int argc, wchar_t** argv) {
     SetVersionService(&service);
     TFileVersionInfo info(nullptr);
     try {
-        info.SetFullPath(std::filesystem::path(argv[1]));
+        info.SetFullPath(TPath(argv[1]));
     } catch (const Exception& e) {
         Print("Error", e.Message());
     }
