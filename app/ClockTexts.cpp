@@ -48,8 +48,13 @@ AnsiString WholeNumberText(double whole) {
 
 } // namespace
 
+std::string_view DateTimeText(TDateTime now, double difference, int localDifference, TDateTimeChars& out) {
+    return FormatDateTimeYmdHms(AddDays(now, difference / 24.0 - localDifference / 24.0), out);
+}
+
 AnsiString DateTimeText(TDateTime now, double difference, int localDifference) {
-    return FormatDateTimeYmdHms(AddDays(now, difference / 24.0 - localDifference / 24.0));
+    TDateTimeChars chars;
+    return AnsiString(DateTimeText(now, difference, localDifference, chars));
 }
 
 AnsiString DifferenceString(double difference) {

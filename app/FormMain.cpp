@@ -133,10 +133,13 @@ void TFormMain::ImageMapMouseMove(TObject*, TShiftState, int x, int y) {
 }
 
 void TFormMain::TimerTimer(TObject*) {
-    LabelTime0->SetCaption(DateTime(9));
+    // One reading for the three lines, and no text allocated: a label only changes once a second.
+    const TDateTime now = Now();
+    TDateTimeChars chars;
+    LabelTime0->SetCaption(DateTimeText(now, 9, LocalDifference, chars));
     // Before the first selection the lines keep what they show.
-    if (City1) LabelTime1->SetCaption(DateTime(City1->Difference));
-    if (City2) LabelTime2->SetCaption(DateTime(City2->Difference));
+    if (City1) LabelTime1->SetCaption(DateTimeText(now, City1->Difference, LocalDifference, chars));
+    if (City2) LabelTime2->SetCaption(DateTimeText(now, City2->Difference, LocalDifference, chars));
 }
 
 AnsiString TFormMain::DateTime(double difference) const { return DateTimeText(Now(), difference, LocalDifference); }

@@ -1,74 +1,243 @@
-// Loading and building large city lists, and one clock refresh.
+// Loading and building large city lists, and one clock refresh, each beside a yardstick:
+// libcsv and a bare line count for loading, gmtime_r + strftime for the clock texts.
 #include "app/FormMain.h"
 #include "platform/headless/Headless.h"
 #include "platform/rtl/ErrorReport.h"
 
 #include <benchmark/benchmark.h>
+#include <csv.h>
 
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <malloc.h>
 #include <fstream>
+#include <iterator>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-std::filesystem::path MakeFolder(int rows) {
-    auto folder = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(rows));
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder / "citydata.csv", std::ios::binary);
-    for (int i = 0; i < rows; ++i) out << "都市" << i << ',' << (i % 25 - 12) << ".5," << (i % 360 + 2) << ',' << (i % 181 + 2) << "\r\n";
-    return folder;
+// Rows as the shipped file has them: Shift-JIS names (some with 0x5C trail bytes, as in ソ and 表)
+// or ASCII ones, whole, half and three-quarter hour differences, marker positions on the map.
+const char* const kJapaneseNames[] = {"ロンドン", "ニューヨーク", "東京",   "ソウル", "香港",
+                                      "シンガポール", "モスクワ", "カイロ", "表参道", "ブエノスアイレス",
+                                      "リオデジャネイロ", "那覇", "カトマンズ", "アデレード"};
+const char* const kAsciiNames[] = {"London", "Paris", "Reykjavik", "Honolulu", "Anchorage", "Kathmandu", "Caracas"};
+const char* const kDifferences[] = {"-12", "-11", "-10", "-9.5", "-9", "-8",   "-7",  "-6",  "-5",    "-4",
+                                    "-3.5", "-3", "-2",  "-1",   "0",  "1",    "2",   "3",   "3.5",   "4",
+                                    "4.5", "5",   "5.5", "5.75", "6",  "6.5",  "7",   "8",   "8.75",  "9",
+                                    "9.5", "10",  "10.5", "11",  "12", "12.75", "13", "14"};
+
+template <class T, std::size_t N> const T& Pick(const T (&pool)[N], std::uint64_t r) { return pool[r % N]; }
+
+std::string CityRows(int rows) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(rows) * 28);
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        // xorshift64*: the same file every run.
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Du;
+    };
+    for (int i = 0; i < rows; ++i) {
+        const std::uint64_t r = next();
+        text += r % 10 < 7 ? Pick(kJapaneseNames, r >> 8) : Pick(kAsciiNames, r >> 8);
+        text += ',';
+        text += Pick(kDifferences, r >> 20);
+        text += ',';
+        text += std::to_string(2 + (r >> 32) % 360);
+        text += ',';
+        text += std::to_string(2 + (r >> 44) % 181);
+        text += "\r\n";
+    }
+    return text;
+}
+
+struct TCityFile {
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    std::uintmax_t size = 0;
+};
+
+// One folder per size, written once per run and shared by every benchmark of that size.
+const TCityFile& CityFile(int rows) {
+    static std::map<int, TCityFile> files;
+    auto found = files.find(rows);
+    if (found != files.end()) return found->second;
+    TCityFile city;
+    city.folder = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(rows));
+    city.file = city.folder / "citydata.csv";
+    std::filesystem::create_directories(city.folder);
+    const std::string text = CityRows(rows);
+    // Written aside and renamed, so that a second run at the same time never reads half a file.
+    const auto partial = city.folder / ("citydata.csv." + std::to_string(getpid()));
+    std::ofstream(partial, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::filesystem::rename(partial, city.file);
+    city.size = std::filesystem::file_size(city.file);
+    return files.emplace(rows, city).first->second;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct TProgram {
     explicit TProgram(const std::filesystem::path& folder) {
         app.Title = "Quillmere";
         app.ExeName = folder / "Quillmere.exe";
+        SetErrorReportSink([this](const AnsiString&, const AnsiString&) { ++errors; });
     }
+    ~TProgram() { SetErrorReportSink({}); }
     THeadless headless;
     TApplication app;
+    int errors = 0;
 };
 
-void LoadCityFile(benchmark::State& state) {
-    auto folder = MakeFolder(static_cast<int>(state.range(0)));
-    TProgram program(folder);
+// --- Loading: the same bytes three ways -------------------------------------------------------
+
+void LoadOurs(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const TCityFile& city = CityFile(rows);
+    TProgram program(city.folder);
     TCustomStringGrid grid(nullptr);
     grid.SetFixedRows(0);
     grid.SetFixedCols(0);
     grid.SetColCount(4);
-    for (auto _ : state) grid.LoadFromCsvFile(folder / "citydata.csv");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto _ : state) grid.LoadFromCsvFile(city.file);
+    if (program.errors != 0 || grid.RowCount() != rows) state.SkipWithError("the city file did not load whole");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(city.size));
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(LoadCityFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+struct TCsvCells {
+    std::vector<std::vector<std::string>> rows;
+    bool inRow = false;
+};
+
+void CsvField(void* text, std::size_t length, void* data) {
+    auto& cells = *static_cast<TCsvCells*>(data);
+    if (!cells.inRow) {
+        cells.rows.emplace_back().reserve(4);
+        cells.inRow = true;
+    }
+    cells.rows.back().emplace_back(static_cast<const char*>(text), length);
+}
+
+void CsvRowEnd(int, void* data) { static_cast<TCsvCells*>(data)->inRow = false; }
+
+void LoadLibcsv(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string bytes = ReadBytes(CityFile(rows).file);
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0) {
+        state.SkipWithError("csv_init failed");
+        return;
+    }
+    TCsvCells cells;
+    bool parsed = true;
+    for (auto _ : state) {
+        cells.rows.clear();
+        cells.inRow = false;
+        parsed = csv_parse(&parser, bytes.data(), bytes.size(), CsvField, CsvRowEnd, &cells) == bytes.size() &&
+                 csv_fini(&parser, CsvField, CsvRowEnd, &cells) == 0 && parsed;
+        benchmark::DoNotOptimize(cells.rows.data());
+    }
+    csv_free(&parser);
+    if (!parsed || cells.rows.size() != static_cast<std::size_t>(rows) || cells.rows.back().size() != 4)
+        state.SkipWithError("libcsv did not read every row");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The floor: finding every line end, and nothing else.
+void LoadMemchr(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string bytes = ReadBytes(CityFile(rows).file);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            ++lines;
+            ++p;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    if (lines != static_cast<std::size_t>(rows)) state.SkipWithError("line count differs from the row count");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+BENCHMARK(LoadOurs)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadLibcsv)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadMemchr)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// --- Building the markers ----------------------------------------------------------------------
+
+// setCity with the table already loaded, followed by setStartupCity as every load in the program is.
 void BuildMarkers(benchmark::State& state) {
-    auto folder = MakeFolder(static_cast<int>(state.range(0)));
-    TProgram program(folder);
+    const int rows = static_cast<int>(state.range(0));
+    const TCityFile& city = CityFile(rows);
+    TProgram program(city.folder);
     program.app.CreateForm(FormMain);
     // Heap in use with no markers against with the whole set: what one marker costs.
     FormMain->CityGrid->SetRowCount(1);
     FormMain->CityGrid->SetCells(3, 0, "x");
     FormMain->setCity();
-    FormMain->CityGrid->LoadFromCsvFile(folder / "citydata.csv");
+    FormMain->CityGrid->LoadFromCsvFile(city.file);
     const double table = static_cast<double>(mallinfo2().uordblks);
     FormMain->setCity();
     const double after = static_cast<double>(mallinfo2().uordblks);
-    state.counters["bytes_per_marker"] = (after - table) / state.range(0);
+    state.counters["bytes_per_marker"] = (after - table) / rows;
     for (auto _ : state) {
         FormMain->setCity();
         FormMain->setStartupCity();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (program.errors != 0 || FormMain->ShapeCities.size() != static_cast<std::size_t>(rows))
+        state.SkipWithError("not one marker per row");
+    state.SetItemsProcessed(state.iterations() * rows);
     FormMain = nullptr;
 }
-BENCHMARK(BuildMarkers)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildMarkers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --- One clock refresh: three time texts -------------------------------------------------------
 
 void ClockRefresh(benchmark::State& state) {
-    auto folder = MakeFolder(40);
-    TProgram program(folder);
+    const TCityFile& city = CityFile(40);
+    TProgram program(city.folder);
     program.app.CreateForm(FormMain);
     for (auto _ : state) FormMain->TimerTimer(FormMain);
+    if (program.errors != 0 || FormMain->LabelTime2->Caption().size() != 19)
+        state.SkipWithError("the clock lines show no time");
     FormMain = nullptr;
 }
-BENCHMARK(ClockRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClockRefresh)->Unit(benchmark::kNanosecond);
+
+// The same three "YYYY/MM/DD HH:MM:SS" texts from one reading of the clock, the C library's way.
+void ClockBaseline(benchmark::State& state) {
+    constexpr std::time_t kOffsets[3] = {9 * 3600, 5 * 3600 + 1800, -5 * 3600};
+    char texts[3][20];
+    for (auto _ : state) {
+        const std::time_t now = std::time(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const std::time_t t = now + kOffsets[i];
+            std::tm parts;
+            gmtime_r(&t, &parts);
+            benchmark::DoNotOptimize(std::strftime(texts[i], sizeof texts[i], "%Y/%m/%d %H:%M:%S", &parts));
+        }
+        benchmark::DoNotOptimize(texts);
+        benchmark::ClobberMemory();
+    }
+    if (std::strlen(texts[2]) != 19) state.SkipWithError("strftime made no time text");
+}
+BENCHMARK(ClockBaseline)->Unit(benchmark::kNanosecond);
 
 } // namespace

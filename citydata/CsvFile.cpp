@@ -14,41 +14,77 @@
 
 namespace {
 // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r') ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    return lines;
+std::size_t CountLines(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    if (n == 0) return 0;
+    // Branch-free, so the compiler can take many bytes at a time.
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        breaks += static_cast<std::size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    // The last line, ended by its break or by the text's end.
+    return breaks + 1;
 }
+
+// The lines of a text one after the other. The next CR and LF are each searched for once, so
+// a file with only one kind of break still takes one pass.
+class TLineSplitter {
+public:
+    explicit TLineSplitter(std::string_view text) : text_(text), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+
+    std::string_view Next() {
+        const std::size_t start = pos_;
+        if (cr_ < start) cr_ = Find('\r', start);
+        if (lf_ < start) lf_ = Find('\n', start);
+        const std::size_t end = cr_ < lf_ ? cr_ : lf_;
+        pos_ = end;
+        if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        return text_.substr(start, end - start);
+    }
+
+private:
+    std::size_t Find(char c, std::size_t from) const {
+        const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+    }
+
+    std::string_view text_;
+    std::size_t cr_, lf_;
+    std::size_t pos_ = 0;
+};
+
+constexpr std::size_t kPrefetchRows = 8;
 
 void Load(TGridModel& grid, const TPath& path) {
     const std::string bytes = ReadWholeFile(path);
     std::string_view text(bytes);
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::size_t lines = CountLines(text);
 
-    if (lines.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() - grid.FixedRows()))
+    if (lines > static_cast<std::size_t>(std::numeric_limits<int>::max() - grid.FixedRows()))
         throw EOutOfMemory(Msg::kOutOfMemory);
-    grid.SetRowCount(static_cast<int>(lines.size()) + grid.FixedRows());
-    if (lines.empty()) throw EListError(Format(Msg::kListIndex, {std::int64_t{0}}));
+    grid.SetRowCount(static_cast<int>(lines) + grid.FixedRows());
+    if (lines == 0) throw EListError(Format(Msg::kListIndex, {std::int64_t{0}}));
 
-    const int cols = grid.ColCount();
+    // Straight into the table's cells: one notice at the end, no field copied twice.
+    const std::size_t cols = static_cast<std::size_t>(grid.ColCount());
     const int first = grid.FixedRows();
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        std::vector<AnsiString> fields = SplitCommaText(lines[k], static_cast<std::size_t>(cols));
-        const int row = first + static_cast<int>(k);
-        for (int c = 0; c < cols; ++c)
-            grid.SetCells(c, row,
-                          static_cast<std::size_t>(c) < fields.size() ? std::move(fields[c]) : AnsiString());
+    TCommaFieldReader reader;
+    TLineSplitter splitter(text);
+    for (std::size_t k = 0; k < lines; ++k) {
+        reader.Reset(splitter.Next(), text.data() + text.size());
+        AnsiString* cells = grid.RowCells(first + static_cast<int>(k));
+        // A large table does not fit the caches: ask for the cells a few rows on in good time.
+        if (k + kPrefetchRows < lines) __builtin_prefetch(cells + kPrefetchRows * cols, 1);
+        std::size_t c = 0;
+        for (std::string_view field; c < cols && reader.Next(field); ++c)
+            cells[c].assign(field);
+        for (; c < cols; ++c)
+            cells[c].clear();
     }
+    grid.CellsChanged();
 }
 } // namespace
 

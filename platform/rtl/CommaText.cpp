@@ -1,5 +1,6 @@
 #include "platform/rtl/CommaText.h"
 
+
 namespace {
 
 bool IsBlankByte(char c) {
@@ -17,58 +18,45 @@ std::size_t LastCharacterStart(std::string_view text) {
     return start;
 }
 
+
 } // namespace
 
-std::vector<AnsiString> SplitCommaText(std::string_view line, std::size_t maxFields) {
-    line = line.substr(0, line.find('\0'));
-    std::vector<AnsiString> fields;
-    auto put = [&](AnsiString field) {
-        if (fields.size() < maxFields) fields.push_back(field.empty() ? AnsiString(" ") : std::move(field));
-    };
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < line.size() && IsBlankByte(line[i]))
-            ++i;
-    };
-
-    skipBlanks();
-    while (i < line.size()) {
-        AnsiString field;
-        if (line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                field += line[i++];
+void TCommaFieldReader::ReadQuoted(std::string_view& field) {
+    const std::string_view line(p_, n_);
+    ++i_;
+    quoted_.clear();
+    bool closed = false;
+    while (i_ < n_) {
+        if (p_[i_] == '"') {
+            if (i_ + 1 < n_ && p_[i_ + 1] == '"') {
+                quoted_ += '"';
+                i_ += 2;
+                continue;
             }
-            if (!closed) {
-                if (!field.empty()) field.erase(LastCharacterStart(field));
-                put(std::move(field));
-                break;
-            }
-        } else {
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ',' && !IsBlankByte(line[i]))
-                ++i;
-            field.assign(line.substr(start, i - start));
+            ++i_;
+            closed = true;
+            break;
         }
-        put(std::move(field));
-        skipBlanks();
-        if (i < line.size() && line[i] == ',') {
-            if (i + 1 == line.size()) put(AnsiString());
-            ++i;
-            skipBlanks();
-        }
+        // Everything up to the next quote at once.
+        std::size_t end = line.find('"', i_);
+        if (end == std::string_view::npos) end = n_;
+        quoted_.append(line.substr(i_, end - i_));
+        i_ = end;
     }
+    if (!closed) {
+        if (!quoted_.empty()) quoted_.erase(LastCharacterStart(quoted_));
+        done_ = true;
+    }
+    field = quoted_;
+}
+
+std::vector<AnsiString> SplitCommaText(std::string_view line, std::size_t maxFields) {
+    std::vector<AnsiString> fields;
+    TCommaFieldReader reader;
+    reader.Reset(line.substr(0, line.find('\0')));
+    std::string_view field;
+    while (fields.size() < maxFields && reader.Next(field))
+        fields.emplace_back(field);
     return fields;
 }
 

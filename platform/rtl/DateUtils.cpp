@@ -110,11 +110,6 @@ TDateTime FromLinearDays(double linear) {
     return whole - timeOfDay;
 }
 
-void AppendTwoDigits(AnsiString& out, std::int64_t value) {
-    out += static_cast<char>('0' + value / 10 % 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 } // namespace
 
 IClock::~IClock() = default;
@@ -142,11 +137,12 @@ TDateTime AddDays(TDateTime dateTime, double days) {
     return FromLinearDays(ToLinearDays(dateTime) + days);
 }
 
-AnsiString FormatDateTimeYmdHms(TDateTime dateTime) {
-    if (!std::isfinite(dateTime)) return kDateTimePlaceholder;
+std::string_view FormatDateTimeYmdHms(TDateTime dateTime, TDateTimeChars& out) {
+    const std::string_view placeholder(kDateTimePlaceholder);
+    if (!std::isfinite(dateTime)) return placeholder;
     const double whole = std::trunc(dateTime);
     // Well beyond the years 1 to 9999 on either side, and small enough for any integer below.
-    if (std::fabs(whole) > 4.0e6) return kDateTimePlaceholder;
+    if (std::fabs(whole) > 4.0e6) return placeholder;
     std::int64_t days = static_cast<std::int64_t>(whole) + kDayZeroFromYearOne;
     std::int64_t millis = static_cast<std::int64_t>(std::round(std::fabs(dateTime - whole) * kMsPerDay));
     if (millis >= kMsPerDayInt) {
@@ -154,23 +150,30 @@ AnsiString FormatDateTimeYmdHms(TDateTime dateTime) {
         ++days;
         millis -= kMsPerDayInt;
     }
-    if (days < 0 || days >= DaysBeforeYear(kLastYear + 1)) return kDateTimePlaceholder;
+    if (days < 0 || days >= DaysBeforeYear(kLastYear + 1)) return placeholder;
     const CivilDate date = CivilFromDays(days);
     const std::int64_t seconds = millis / 1000;
+    char* p = out.data();
+    auto two = [&p](std::int64_t value) {
+        *p++ = static_cast<char>('0' + value / 10 % 10);
+        *p++ = static_cast<char>('0' + value % 10);
+    };
+    two(date.year / 100);
+    two(date.year % 100);
+    *p++ = FormatSettings.DateSeparator;
+    two(date.month);
+    *p++ = FormatSettings.DateSeparator;
+    two(date.day);
+    *p++ = ' ';
+    two(seconds / 3600);
+    *p++ = FormatSettings.TimeSeparator;
+    two(seconds / 60 % 60);
+    *p++ = FormatSettings.TimeSeparator;
+    two(seconds % 60);
+    return std::string_view(out.data(), out.size());
+}
 
-    AnsiString out;
-    out.reserve(19);
-    AppendTwoDigits(out, date.year / 100);
-    AppendTwoDigits(out, date.year % 100);
-    out += FormatSettings.DateSeparator;
-    AppendTwoDigits(out, date.month);
-    out += FormatSettings.DateSeparator;
-    AppendTwoDigits(out, date.day);
-    out += ' ';
-    AppendTwoDigits(out, seconds / 3600);
-    out += FormatSettings.TimeSeparator;
-    AppendTwoDigits(out, seconds / 60 % 60);
-    out += FormatSettings.TimeSeparator;
-    AppendTwoDigits(out, seconds % 60);
-    return out;
+AnsiString FormatDateTimeYmdHms(TDateTime dateTime) {
+    TDateTimeChars chars;
+    return AnsiString(FormatDateTimeYmdHms(dateTime, chars));
 }

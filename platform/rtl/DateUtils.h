@@ -2,6 +2,9 @@
 // Dates and times of the run-time library, and the clock the program reads.
 #include "AnsiString.h"
 
+#include <array>
+#include <string_view>
+
 // Days since 1899-12-30 00:00; the fraction is the time of day. Before that day the whole part
 // counts days back and the fraction still counts the time of day forward: -1.25 is 1899-12-29 06:00.
 using TDateTime = double;
@@ -31,3 +34,6 @@ inline constexpr const char* kDateTimePlaceholder = "----/--/-- --:--:--";
 // "yyyy/mm/dd hh:mm:ss" with FormatSettings' date and time separators: rounded to the nearest
 // millisecond, then shown with the seconds cut off.
 AnsiString FormatDateTimeYmdHms(TDateTime dateTime);
+// The same into out, without allocating: the clock lines make three of these five times a second.
+using TDateTimeChars = std::array<char, 19>;
+std::string_view FormatDateTimeYmdHms(TDateTime dateTime, TDateTimeChars& out);

@@ -53,9 +53,10 @@ void TControl::SetEnabled(bool v) {
     Changed(TChange::Enabled);
 }
 
-void TControl::SetCaption(AnsiString text) {
+void TControl::SetCaption(std::string_view text) {
+    // Compared first: the clocks set their texts five times a second, changed once a second.
     if (text == caption_) return;
-    caption_ = std::move(text);
+    caption_.assign(text);
     Changed(TChange::Text);
 }
 

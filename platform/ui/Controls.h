@@ -74,7 +74,7 @@ public:
     void SetEnabled(bool v);
 
     const AnsiString& Caption() const { return caption_; }
-    void SetCaption(AnsiString text);
+    void SetCaption(std::string_view text);
 
     TColor Color() const { return color_; }
     void SetColor(TColor c);

@@ -81,6 +81,10 @@ const AnsiString& TGridModel::Cells(int col, int row) const {
     return cells_[IndexOf(col, row)];
 }
 
+AnsiString* TGridModel::RowCells(int row) {
+    return &cells_[IndexOf(0, row)];
+}
+
 void TGridModel::SetCells(int col, int row, AnsiString text) {
     cells_[IndexOf(col, row)] = std::move(text);
     GridChanged();

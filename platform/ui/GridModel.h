@@ -28,6 +28,11 @@ public:
     const AnsiString& Cells(int col, int row) const;
     void SetCells(int col, int row, AnsiString text);
 
+    // The ColCount cells of one row, for filling a whole table at once without a notice per
+    // cell; CellsChanged() sends the one notice afterwards. Throws EListError like Cells.
+    AnsiString* RowCells(int row);
+    void CellsChanged() { GridChanged(); }
+
 protected:
     // Called after every change of a count or a cell; a visible grid repaints here.
     virtual void GridChanged() {}

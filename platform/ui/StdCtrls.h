@@ -46,7 +46,7 @@ public:
     explicit TEdit(TComponent* owner);
     // The edit's text is its caption; the realisation writes back what the user types.
     const AnsiString& Text() const { return Caption(); }
-    void SetText(AnsiString text) { SetCaption(std::move(text)); }
+    void SetText(std::string_view text) { SetCaption(text); }
     TImeMode ImeMode = TImeMode::imDontCare;
 };
 

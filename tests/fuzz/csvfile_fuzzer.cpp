@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +38,71 @@ void MakeCityTable(TGridModel& grid) {
 void RemoveFolder() {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+// The reading rule one byte at a time, as plainly as it can be written, to hold the fast reader to.
+std::vector<std::vector<AnsiString>> ReferenceRows(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    auto blank = [](char c) { return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 0x20; };
+    std::vector<std::vector<AnsiString>> rows;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+
+        std::vector<AnsiString> fields;
+        auto put = [&](AnsiString f) {
+            if (fields.size() < 4) fields.push_back(f.empty() ? AnsiString(" ") : f);
+        };
+        std::size_t i = 0;
+        while (i < line.size() && blank(line[i]))
+            ++i;
+        while (i < line.size()) {
+            AnsiString field;
+            if (line[i] == '"') {
+                bool closed = false;
+                for (++i; i < line.size(); ++i) {
+                    if (line[i] != '"') {
+                        field += line[i];
+                    } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                    } else {
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                }
+                if (!closed) {
+                    std::size_t last = 0; // start of the last whole Shift-JIS character
+                    for (std::size_t k = 0; k < field.size(); k += IsLeadByte932(static_cast<unsigned char>(field[k])) && k + 1 < field.size() ? 2 : 1)
+                        last = k;
+                    if (!field.empty()) field.erase(last);
+                    put(field);
+                    break;
+                }
+            } else {
+                while (i < line.size() && line[i] != ',' && !blank(line[i]))
+                    field += line[i++];
+            }
+            put(field);
+            while (i < line.size() && blank(line[i]))
+                ++i;
+            if (i < line.size() && line[i] == ',') {
+                if (i + 1 == line.size()) put(AnsiString());
+                ++i;
+                while (i < line.size() && blank(line[i]))
+                    ++i;
+            }
+        }
+        fields.resize(4);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
 }
 
 } // namespace
@@ -69,6 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool noLine = bytes.empty() || bytes.front() == '\0';
     if (reportCount != (noLine ? 1 : 0)) Fail("unexpected error report");
     if (noLine && grid.RowCount() != 1) Fail("a file without lines must leave one row");
+
+    if (!noLine) {
+        const auto rows = ReferenceRows(bytes);
+        if (static_cast<int>(rows.size()) != grid.RowCount()) Fail("row count differs from the reading rule");
+        for (int r = 0; r < grid.RowCount(); ++r)
+            for (int c = 0; c < 4; ++c)
+                if (grid.Cells(c, r) != rows[r][c]) Fail("cell differs from the reading rule", r, c);
+    }
 
     for (int r = 0; r < grid.RowCount(); ++r)
         for (int c = 0; c < 4; ++c)
