@@ -48,13 +48,15 @@ AnsiString WholeNumberText(double whole) {
 
 } // namespace
 
-std::string_view DateTimeText(TDateTime now, double difference, int localDifference, TDateTimeChars& out) {
-    return FormatDateTimeYmdHms(AddDays(now, difference / 24.0 - localDifference / 24.0), out);
+std::string_view DateTimeText(TDateTime now, double difference, int localDifference, TDateTimeFormatter& formatter,
+                              TDateTimeChars& out) {
+    return formatter.Format(AddDays(now, difference / 24.0 - localDifference / 24.0), out);
 }
 
 AnsiString DateTimeText(TDateTime now, double difference, int localDifference) {
+    TDateTimeFormatter formatter;
     TDateTimeChars chars;
-    return AnsiString(DateTimeText(now, difference, localDifference, chars));
+    return AnsiString(DateTimeText(now, difference, localDifference, formatter, chars));
 }
 
 AnsiString DifferenceString(double difference) {

@@ -136,10 +136,10 @@ void TFormMain::TimerTimer(TObject*) {
     // One reading for the three lines, and no text allocated: a label only changes once a second.
     const TDateTime now = Now();
     TDateTimeChars chars;
-    LabelTime0->SetCaption(DateTimeText(now, 9, LocalDifference, chars));
+    LabelTime0->SetCaption(DateTimeText(now, 9, LocalDifference, lineFormatters_[0], chars));
     // Before the first selection the lines keep what they show.
-    if (City1) LabelTime1->SetCaption(DateTimeText(now, City1->Difference, LocalDifference, chars));
-    if (City2) LabelTime2->SetCaption(DateTimeText(now, City2->Difference, LocalDifference, chars));
+    if (City1) LabelTime1->SetCaption(DateTimeText(now, City1->Difference, LocalDifference, lineFormatters_[1], chars));
+    if (City2) LabelTime2->SetCaption(DateTimeText(now, City2->Difference, LocalDifference, lineFormatters_[2], chars));
 }
 
 AnsiString TFormMain::DateTime(double difference) const { return DateTimeText(Now(), difference, LocalDifference); }

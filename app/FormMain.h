@@ -3,6 +3,7 @@
 #include "app/ShapeCity.h"
 #include "citydata/CustomStringGrid.h"
 #include "mylib/versioninformation/VersionInformation.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -88,6 +89,8 @@ private:
                           const AnsiString& top);
     void FreeMarkers();
     void Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLabel* name, TLabel* difference);
+
+    TDateTimeFormatter lineFormatters_[3]; // one per clock line: each keeps its date's text
 };
 
 extern TFormMain* FormMain;

@@ -210,14 +210,28 @@ BENCHMARK(BuildMarkers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 // --- One clock refresh: three time texts -------------------------------------------------------
 
+// The timer's view of the clock: each reading 200 ms after the last, so one refresh in five
+// turns a second over and rewrites the texts, as in the running program. Reading it costs next to
+// nothing, as time() does for the baseline; the program's own clock is GetLocalTime on Windows.
+class TTickingClock : public IClock {
+public:
+    TDateTime Now() const override { return now_ += 0.2 / 86400.0; }
+
+private:
+    mutable TDateTime now_ = EncodeDateTime(2026, 12, 20, 12, 0, 0, 0);
+};
+
 void ClockRefresh(benchmark::State& state) {
     const TCityFile& city = CityFile(40);
     TProgram program(city.folder);
+    TTickingClock clock;
+    SetClock(&clock);
     program.app.CreateForm(FormMain);
     for (auto _ : state) FormMain->TimerTimer(FormMain);
     if (program.errors != 0 || FormMain->LabelTime2->Caption().size() != 19)
         state.SkipWithError("the clock lines show no time");
     FormMain = nullptr;
+    SetClock(nullptr);
 }
 BENCHMARK(ClockRefresh)->Unit(benchmark::kNanosecond);
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <sys/time.h>
 
@@ -45,23 +46,24 @@ std::int64_t DaysFromYearOne(int year, int month, int day) {
 }
 
 struct CivilDate {
-    std::int64_t year;
+    int year;
     int month;
     int day;
 };
 
-// The date `days` after 0001-01-01; days must not be negative.
-CivilDate CivilFromDays(std::int64_t days) {
-    std::int64_t year = days * 400 / 146'097 + 1; // 146097 days in 400 years; off by at most one
-    while (DaysBeforeYear(year + 1) <= days)
-        ++year;
-    while (DaysBeforeYear(year) > days)
-        --year;
-    std::int64_t dayOfYear = days - DaysBeforeYear(year);
-    int month = 1;
-    while (dayOfYear >= DaysInMonth(year, month))
-        dayOfYear -= DaysInMonth(year, month++);
-    return {year, month, static_cast<int>(dayOfYear) + 1};
+// The date `days` after 0001-01-01; days must not be negative. Counted from 0000-03-01, so that
+// the leap day ends each year and months follow one formula: no loops, only fixed divisions.
+CivilDate CivilFromDays(int days) {
+    // 32-bit on purpose: 64-bit divisions are library calls on 32-bit Windows.
+    const int z = days + 306; // 0001-01-01 is 306 days after 0000-03-01
+    const int era = z / 146'097;
+    const int dayOfEra = z - era * 146'097;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const int month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    return {era * 400 + yearOfEra + (month <= 2 ? 1 : 0), month, day};
 }
 
 bool LocalTime(std::time_t time, std::tm& local) {
@@ -137,40 +139,54 @@ TDateTime AddDays(TDateTime dateTime, double days) {
     return FromLinearDays(ToLinearDays(dateTime) + days);
 }
 
-std::string_view FormatDateTimeYmdHms(TDateTime dateTime, TDateTimeChars& out) {
+std::string_view TDateTimeFormatter::Format(TDateTime dateTime, TDateTimeChars& out) {
     const std::string_view placeholder(kDateTimePlaceholder);
     if (!std::isfinite(dateTime)) return placeholder;
     const double whole = std::trunc(dateTime);
     // Well beyond the years 1 to 9999 on either side, and small enough for any integer below.
     if (std::fabs(whole) > 4.0e6) return placeholder;
-    std::int64_t days = static_cast<std::int64_t>(whole) + kDayZeroFromYearOne;
-    std::int64_t millis = static_cast<std::int64_t>(std::round(std::fabs(dateTime - whole) * kMsPerDay));
+    int days = static_cast<int>(whole) + static_cast<int>(kDayZeroFromYearOne);
+    // Rounded half away from zero, as std::round, without a library call.
+    const double exact = std::fabs(dateTime - whole) * kMsPerDay;
+    int millis = static_cast<int>(exact);
+    if (exact - static_cast<double>(millis) >= 0.5) ++millis;
     if (millis >= kMsPerDayInt) {
         // Rounded up to midnight: the time of day always runs forward into the next day.
         ++days;
-        millis -= kMsPerDayInt;
+        millis -= static_cast<int>(kMsPerDayInt);
     }
     if (days < 0 || days >= DaysBeforeYear(kLastYear + 1)) return placeholder;
-    const CivilDate date = CivilFromDays(days);
-    const std::int64_t seconds = millis / 1000;
-    char* p = out.data();
-    auto two = [&p](std::int64_t value) {
-        *p++ = static_cast<char>('0' + value / 10 % 10);
-        *p++ = static_cast<char>('0' + value % 10);
+
+    auto two = [](char* p, int value) {
+        p[0] = static_cast<char>('0' + value / 10 % 10);
+        p[1] = static_cast<char>('0' + value % 10);
     };
-    two(date.year / 100);
-    two(date.year % 100);
-    *p++ = FormatSettings.DateSeparator;
-    two(date.month);
-    *p++ = FormatSettings.DateSeparator;
-    two(date.day);
-    *p++ = ' ';
-    two(seconds / 3600);
-    *p++ = FormatSettings.TimeSeparator;
-    two(seconds / 60 % 60);
-    *p++ = FormatSettings.TimeSeparator;
-    two(seconds % 60);
+    if (days != days_ || FormatSettings.DateSeparator != dateSeparator_) {
+        const CivilDate date = CivilFromDays(days);
+        two(&date_[0], date.year / 100);
+        two(&date_[2], date.year % 100);
+        date_[4] = FormatSettings.DateSeparator;
+        two(&date_[5], date.month);
+        date_[7] = FormatSettings.DateSeparator;
+        two(&date_[8], date.day);
+        date_[10] = ' ';
+        days_ = days;
+        dateSeparator_ = FormatSettings.DateSeparator;
+    }
+    std::memcpy(out.data(), date_.data(), date_.size());
+    const int seconds = millis / 1000;
+    char* p = out.data() + date_.size();
+    two(p, seconds / 3600);
+    p[2] = FormatSettings.TimeSeparator;
+    two(p + 3, seconds / 60 % 60);
+    p[5] = FormatSettings.TimeSeparator;
+    two(p + 6, seconds % 60);
     return std::string_view(out.data(), out.size());
+}
+
+std::string_view FormatDateTimeYmdHms(TDateTime dateTime, TDateTimeChars& out) {
+    TDateTimeFormatter formatter;
+    return formatter.Format(dateTime, out);
 }
 
 AnsiString FormatDateTimeYmdHms(TDateTime dateTime) {

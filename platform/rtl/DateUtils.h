@@ -37,3 +37,14 @@ AnsiString FormatDateTimeYmdHms(TDateTime dateTime);
 // The same into out, without allocating: the clock lines make three of these five times a second.
 using TDateTimeChars = std::array<char, 19>;
 std::string_view FormatDateTimeYmdHms(TDateTime dateTime, TDateTimeChars& out);
+
+// The same, keeping the text of the last date it made: a clock line's date changes once a day.
+class TDateTimeFormatter {
+public:
+    std::string_view Format(TDateTime dateTime, TDateTimeChars& out);
+
+private:
+    int days_ = -1;
+    char dateSeparator_ = '\0';
+    std::array<char, 11> date_{}; // "yyyy/mm/dd "
+};

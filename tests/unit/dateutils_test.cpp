@@ -122,6 +122,28 @@ TEST(FormatDateTimeYmdHms, UsesTheUsersSeparators) {
     EXPECT_EQ(text, "2005-03-01 08.30.15");
 }
 
+TEST(DateTimeFormatter, KeepsNoStaleDateAcrossDaysAndSeparators) {
+    // One formatter, as a clock line has, through midnight, back, out of range and a separator change.
+    const TDateTime moments[] = {
+        EncodeDateTime(2026, 12, 31, 23, 59, 59, 400), EncodeDateTime(2027, 1, 1, 0, 0, 0, 0),
+        EncodeDateTime(2026, 12, 31, 23, 59, 59, 999) + 0.4 / 86'400'000, EncodeDateTime(2027, 1, 1, 0, 0, 0, 0) - 1,
+        EncodeDateTime(1899, 12, 29, 6, 0, 0, 0),   -1e9, EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
+        EncodeDateTime(2026, 12, 31, 12, 0, 0, 0),
+    };
+    TDateTimeFormatter formatter;
+    TDateTimeChars chars;
+    const TFormatSettings saved = FormatSettings;
+    for (char separator : {'/', '-'}) {
+        FormatSettings.DateSeparator = separator;
+        for (TDateTime moment : moments) {
+            SCOPED_TRACE(FormatDateTimeYmdHms(moment));
+            EXPECT_EQ(formatter.Format(moment, chars), FormatDateTimeYmdHms(moment));
+        }
+    }
+    FormatSettings = saved;
+    EXPECT_EQ(formatter.Format(moments[1], chars), "2027/01/01 00:00:00");
+}
+
 TEST(AddDays, MovesThroughTheTimeOfDayAlsoBefore18991230) {
     const struct {
         double start;
