@@ -35,13 +35,14 @@ void TFormMain::FormDestroy(TObject*) {
     City1 = City2 = nullptr;
     if (CityGrid) CityGrid->Free();
     CityGrid = nullptr;
-    for (TShapeCity* marker : ShapeCities) marker->Free();
-    ShapeCities.clear();
+    FreeMarkers();
 }
 
 void TFormMain::FreeMarkers() {
     City1 = City2 = nullptr;
-    for (TShapeCity* marker : ShapeCities) marker->Free();
+    // Newest first: each leaves the end of its owner's and parent's lists, and of the heap.
+    for (auto it = ShapeCities.rbegin(); it != ShapeCities.rend(); ++it)
+        (*it)->Free();
     ShapeCities.clear();
 }
 

@@ -198,6 +198,15 @@ void BuildMarkers(benchmark::State& state) {
     const double after = static_cast<double>(mallinfo2().uordblks);
     state.counters["bytes_per_marker"] = (after - table) / rows;
     for (auto _ : state) {
+        if (state.range(1)) {
+            // The set before goes outside the timing: building alone.
+            state.PauseTiming();
+            FormMain->CityGrid->SetRowCount(1);
+            FormMain->CityGrid->SetCells(3, 0, "x");
+            FormMain->setCity();
+            FormMain->CityGrid->LoadFromCsvFile(city.file);
+            state.ResumeTiming();
+        }
         FormMain->setCity();
         FormMain->setStartupCity();
     }
@@ -206,7 +215,7 @@ void BuildMarkers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
     FormMain = nullptr;
 }
-BENCHMARK(BuildMarkers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildMarkers)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // --- One clock refresh: three time texts -------------------------------------------------------
 

@@ -33,8 +33,17 @@ void TComponent::InsertComponent(TComponent* component) {
 
 void TComponent::RemoveComponent(TComponent* component) {
     if (component->owner_ != this) return;
-    components_[component->ownerIndex_] = nullptr;
     component->owner_ = nullptr;
+    if (component->ownerIndex_ + 1 == components_.size()) {
+        // The newest component: nothing to mark, and no holes left at the end.
+        components_.pop_back();
+        while (!components_.empty() && !components_.back()) {
+            components_.pop_back();
+            --holes_;
+        }
+        return;
+    }
+    components_[component->ownerIndex_] = nullptr;
     ++holes_;
     if (holes_ > 32 && holes_ * 2 > components_.size()) Compact();
 }

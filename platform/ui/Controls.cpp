@@ -195,8 +195,17 @@ void TWinControl::RemoveControl(TControl* c) {
     if (captured_ == c) captured_ = nullptr;
     if (pending_ == c) pending_ = nullptr;
     if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
-    controls_[c->parentIndex_] = nullptr;
     c->parent_ = nullptr;
+    if (c->parentIndex_ + 1 == controls_.size()) {
+        // The newest child: nothing to mark, and no holes left at the end.
+        controls_.pop_back();
+        while (!controls_.empty() && !controls_.back()) {
+            controls_.pop_back();
+            --holes_;
+        }
+        return;
+    }
+    controls_[c->parentIndex_] = nullptr;
     ++holes_;
     if (holes_ > 32 && holes_ * 2 > controls_.size()) {
         std::size_t out = 0;
