@@ -215,7 +215,7 @@ void BuildMarkers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
     FormMain = nullptr;
 }
-BENCHMARK(BuildMarkers)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildMarkers)->ArgsProduct({{1000, 10000, 40000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // --- One clock refresh: three time texts -------------------------------------------------------
 

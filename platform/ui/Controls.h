@@ -25,9 +25,9 @@ inline constexpr TCursor crHandPoint = -21;
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 
-using TNotifyEvent = std::function<void(TObject* sender)>;
-using TMouseEvent = std::function<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
-using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState, int x, int y)>;
+using TNotifyEvent = TEvent<void(TObject* sender)>;
+using TMouseEvent = TEvent<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
+using TMouseMoveEvent = TEvent<void(TObject* sender, TShiftState, int x, int y)>;
 
 // What a setter changed, so a peer updates only that.
 enum class TChange { Bounds, Text, Visible, Enabled, Color, Font, Hint, Cursor, Content, Style, Focus };

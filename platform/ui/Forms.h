@@ -27,7 +27,7 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 using TBorderIcons = unsigned;
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TCloseAction { caNone, caHide, caFree };
-using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseEvent = TEvent<void(TObject* sender, TCloseAction& action)>;
 
 struct TSize {
     int Width = 0, Height = 0;

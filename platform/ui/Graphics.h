@@ -1,6 +1,7 @@
 #pragma once
 // Colours, fonts, pens, brushes and pictures: plain values; the realisation draws them.
 #include "platform/rtl/AnsiString.h"
+#include "platform/ui/Event.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +58,7 @@ public:
                charset_ == o.charset_;
     }
 
-    std::function<void()> OnChange;
+    TEvent<void()> OnChange;
 
 private:
     void Changed() {
