@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BENCH = os.path.join(HERE, os.pardir, "build", "bench", "bench", "quillmere_bench")
 RUN_ARGS = ["--benchmark_format=json", "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"]
 LOAD_SIZES = [1000, 100000, 1000000]
-MARKER_SIZES = [1000, 10000, 100000]
+MARKER_SIZES = [1000, 10000, 40000, 100000]
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
@@ -81,13 +81,18 @@ def report(m):
     growth = per_row[1000000] / per_row[100000]
     lines += ["", f"Ours, ns per row at 1,000,000 / at 100,000: **{growth:.2f}** (goal <= 1.3): {verdict(growth <= 1.3)}",
               "", "### Building markers (setCity + setStartupCity)", "",
-              "| rows | ns per marker | bytes per marker |", "|---:|---:|---:|"]
+              "| rows | ns per marker, old set freed too | ns per marker, building alone | bytes per marker |",
+              "|---:|---:|---:|---:|"]
     for rows in MARKER_SIZES:
-        b = m.get(f"BuildMarkers/{rows}", {})
-        lines.append(f"| {rows:,} | {ns(m, f'BuildMarkers/{rows}') / rows:.0f} | {b.get('bytes_per_marker', float('nan')):.0f} |")
-    scale = ns(m, "BuildMarkers/100000") / ns(m, "BuildMarkers/10000")
+        b = m.get(f"BuildMarkers/{rows}/0", {})
+        lines.append(f"| {rows:,} | {ns(m, f'BuildMarkers/{rows}/0') / rows:.0f} "
+                     f"| {ns(m, f'BuildMarkers/{rows}/1') / rows:.0f} | {b.get('bytes_per_marker', float('nan')):.0f} |")
+    scale = ns(m, "BuildMarkers/100000/0") / ns(m, "BuildMarkers/10000/0")
+    alone = ns(m, "BuildMarkers/100000/1") / ns(m, "BuildMarkers/10000/1")
+    above = ns(m, "BuildMarkers/100000/0") / ns(m, "BuildMarkers/40000/0") * 40000 / 100000
     clock, base = ns(m, "ClockRefresh"), ns(m, "ClockBaseline")
-    lines += ["", f"Time at 100,000 / at 10,000: **{scale:.1f}** (goal <= 11): {verdict(scale <= 11)}",
+    lines += ["", f"Time at 100,000 / at 10,000: **{scale:.1f}** (goal <= 11): {verdict(scale <= 11)}; "
+              f"building alone {alone:.1f}; per marker at 100,000 / at 40,000: {above:.2f}",
               "", "### Clock refresh (three time texts)", "",
               "| ours ns | gmtime_r + strftime ns | ours/baseline (goal <= 0.5) |", "|---:|---:|---:|",
               f"| {clock:.0f} | {base:.0f} | {clock / base:.2f} {verdict(clock / base <= 0.5)} |"]

@@ -34,27 +34,6 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
     if (component->owner_ != this) return;
     component->owner_ = nullptr;
-    if (component->ownerIndex_ + 1 == components_.size()) {
-        // The newest component: nothing to mark, and no holes left at the end.
-        components_.pop_back();
-        while (!components_.empty() && !components_.back()) {
-            components_.pop_back();
-            --holes_;
-        }
-        return;
-    }
-    components_[component->ownerIndex_] = nullptr;
-    ++holes_;
-    if (holes_ > 32 && holes_ * 2 > components_.size()) Compact();
-}
-
-void TComponent::Compact() {
-    std::size_t out = 0;
-    for (TComponent* c : components_) {
-        if (!c) continue;
-        c->ownerIndex_ = out;
-        components_[out++] = c;
-    }
-    components_.resize(out);
-    holes_ = 0;
+    RemoveFromHoledList(components_, holes_, component->ownerIndex_,
+                        [](TComponent* c, std::size_t index) { c->ownerIndex_ = index; });
 }

@@ -2,6 +2,7 @@
 // Objects, persistent objects and components with owners: an owner frees what it owns.
 #include "AnsiString.h"
 
+#include <cstddef>
 #include <vector>
 
 class TObject {
@@ -18,6 +19,33 @@ public:
 };
 
 class TPersistent : public TObject {};
+
+// A list with removal in constant time, as owners and parents keep: a removed entry leaves a
+// hole (null) until holes are the majority and the list closes up, renumbering what stays through
+// renumber(item, newIndex). The last entry simply goes, with any holes before it.
+template <class T, class Renumber>
+void RemoveFromHoledList(std::vector<T*>& list, std::size_t& holes, std::size_t index, Renumber renumber) {
+    if (index + 1 == list.size()) {
+        list.pop_back();
+        while (!list.empty() && !list.back()) {
+            list.pop_back();
+            --holes;
+        }
+        return;
+    }
+    list[index] = nullptr;
+    ++holes;
+    if (holes > 32 && holes * 2 > list.size()) {
+        std::size_t out = 0;
+        for (T* item : list) {
+            if (!item) continue;
+            renumber(item, out);
+            list[out++] = item;
+        }
+        list.resize(out);
+        holes = 0;
+    }
+}
 
 class TComponent : public TPersistent {
 public:
@@ -41,7 +69,6 @@ public:
     AnsiString Name;
 
 private:
-    void Compact();
 
     TComponent* owner_ = nullptr;
     std::size_t ownerIndex_ = 0;

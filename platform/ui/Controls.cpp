@@ -196,27 +196,7 @@ void TWinControl::RemoveControl(TControl* c) {
     if (pending_ == c) pending_ = nullptr;
     if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
     c->parent_ = nullptr;
-    if (c->parentIndex_ + 1 == controls_.size()) {
-        // The newest child: nothing to mark, and no holes left at the end.
-        controls_.pop_back();
-        while (!controls_.empty() && !controls_.back()) {
-            controls_.pop_back();
-            --holes_;
-        }
-        return;
-    }
-    controls_[c->parentIndex_] = nullptr;
-    ++holes_;
-    if (holes_ > 32 && holes_ * 2 > controls_.size()) {
-        std::size_t out = 0;
-        for (TControl* k : controls_) {
-            if (!k) continue;
-            k->parentIndex_ = out;
-            controls_[out++] = k;
-        }
-        controls_.resize(out);
-        holes_ = 0;
-    }
+    RemoveFromHoledList(controls_, holes_, c->parentIndex_, [](TControl* k, std::size_t index) { k->parentIndex_ = index; });
 }
 
 void TWinControl::ParentFontChanged() {
