@@ -54,8 +54,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-constexpr std::size_t kPrefetchRows = 8;
-
 void Load(TGridModel& grid, const TPath& path) {
     const std::string bytes = ReadWholeFile(path);
     std::string_view text(bytes);
@@ -76,8 +74,6 @@ void Load(TGridModel& grid, const TPath& path) {
     for (std::size_t k = 0; k < lines; ++k) {
         reader.Reset(splitter.Next(), text.data() + text.size());
         AnsiString* cells = grid.RowCells(first + static_cast<int>(k));
-        // A large table does not fit the caches: ask for the cells a few rows on in good time.
-        if (k + kPrefetchRows < lines) __builtin_prefetch(cells + kPrefetchRows * cols, 1);
         std::size_t c = 0;
         for (std::string_view field; c < cols && reader.Next(field); ++c)
             cells[c].assign(field);

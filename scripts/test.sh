@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh windows native
+./scripts/build.sh windows native bench
 cd build/native
 ctest --output-on-failure -j "$(nproc)" "$@"
