@@ -3,11 +3,14 @@
 #include <cstdint>
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
-    font_.OnChange = [this] {
-        if (!syncingFont_) parentFont_ = false;
-        Changed(TChange::Font);
-        ParentFontChanged();
-    };
+    font_.SetChangeHandler(
+        [](void* control) {
+            auto* self = static_cast<TControl*>(control);
+            if (!self->syncingFont_) self->parentFont_ = false;
+            self->Changed(TChange::Font);
+            self->ParentFontChanged();
+        },
+        this);
 }
 
 TControl::~TControl() {

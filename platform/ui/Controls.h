@@ -4,6 +4,7 @@
 // shows; setters tell the peer what changed.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Graphics.h"
 
 #include <functional>

@@ -1,10 +1,8 @@
 #pragma once
 // Colours, fonts, pens, brushes and pictures: plain values; the realisation draws them.
 #include "platform/rtl/AnsiString.h"
-#include "platform/ui/Event.h"
 
 #include <cstdint>
-#include <functional>
 
 // 0x00BBGGRR; values with the top bit set name a system colour by its index.
 using TColor = std::uint32_t;
@@ -58,12 +56,19 @@ public:
                charset_ == o.charset_;
     }
 
-    TEvent<void()> OnChange;
+    // Called after every change, with context: the control the font belongs to. A plain function,
+    // so that no control needs a handler object of its own for it.
+    void SetChangeHandler(void (*handler)(void* context), void* context) {
+        changeHandler_ = handler;
+        changeContext_ = context;
+    }
 
 private:
     void Changed() {
-        if (OnChange) OnChange();
+        if (changeHandler_) changeHandler_(changeContext_);
     }
+    void (*changeHandler_)(void*) = nullptr;
+    void* changeContext_ = nullptr;
     AnsiString name_ = "ＭＳ Ｐゴシック";
     int height_ = -12;
     TColor color_ = clWindowText;
