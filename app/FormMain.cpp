@@ -40,9 +40,13 @@ void TFormMain::FormDestroy(TObject*) {
 
 void TFormMain::FreeMarkers() {
     City1 = City2 = nullptr;
-    // Newest first: each leaves the end of its owner's and parent's lists, and of the heap.
-    for (auto it = ShapeCities.rbegin(); it != ShapeCities.rend(); ++it)
-        (*it)->Free();
+    // Newest first: each leaves the end of its owner's and parent's lists. A large set has long
+    // left the caches: the markers a few places on are asked for while one goes.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = ShapeCities.size(); i-- > 0;) {
+        if (i >= kAhead) __builtin_prefetch(ShapeCities[i - kAhead], 1);
+        ShapeCities[i]->Free();
+    }
     ShapeCities.clear();
 }
 
