@@ -27,7 +27,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
     add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
         ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp ${rc_files})
     target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
-    target_link_libraries(Quillmere PRIVATE quillmere_win32 comctl32 gdi32 user32 shell32 kernel32)
+    target_link_libraries(Quillmere PRIVATE quillmere_win32 comctl32 gdi32 user32 kernel32)
     # The program finds its city list and read-me beside itself; ship them there.
     foreach(shipped citydata.csv readme.htm)
         configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
@@ -66,3 +66,10 @@ if(QUILLMERE_TESTS)
     target_link_options(versionprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
     target_link_libraries(versionprobe PRIVATE quillmere_win32)
 endif()
+
+# The floor of the whole-process benchmark (bench/wine/process.sh): one window and a timer that does
+# nothing, built and linked exactly as Quillmere.exe so the two compare like for like.
+add_executable(quillmere_floor WIN32 ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp)
+target_compile_definitions(quillmere_floor PRIVATE UNICODE _UNICODE)
+target_link_options(quillmere_floor PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(quillmere_floor PRIVATE user32 kernel32)

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 HMENU NextId() {
@@ -54,28 +55,47 @@ UINT TLabelPeer::DrawFlags() const {
 
 bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     const TLabel& label = Label();
-    TPaintBuffer buffer(item.hDC, item.rcItem);
-    HDC dc = buffer.Dc();
     const RECT r = item.rcItem;
     const TWinControl* parent = label.Parent();
     // A transparent label shows its parent's colour; the windowless pictures under it do not show.
-    TColor back = label.Transparent() && parent ? parent->EffectiveColor() : label.EffectiveColor();
-    FillRect(dc, &r, Win32Context().Gdi().Brush(back));
-    TSelection font(dc, FontHandle());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, label.Enabled() ? ColorRef(label.EffectiveFont().Color()) : GetSysColor(COLOR_GRAYTEXT));
-    std::wstring text = WideFrom932(label.Caption());
+    const TColor back = label.Transparent() && parent ? parent->EffectiveColor() : label.EffectiveColor();
+    const std::wstring text = WideFrom932(label.Caption());
     const UINT flags = DrawFlags();
+    const bool oneLine = !label.WordWrap() && text.find_first_of(L"\r\n") == std::wstring::npos;
+    // One line is drawn straight, every pixel once: the text over its own opaque background, the
+    // rest filled around it. Only wrapped text goes through an off-screen copy. (The clock lines
+    // change every second; on Wine each off-screen copy costs a check of the display devices.)
+    std::optional<TPaintBuffer> buffer;
+    if (!oneLine) buffer.emplace(item.hDC, r);
+    HDC dc = buffer ? buffer->Dc() : item.hDC;
+    TSelection font(dc, FontHandle());
+    SetTextColor(dc, label.Enabled() ? ColorRef(label.EffectiveFont().Color()) : GetSysColor(COLOR_GRAYTEXT));
+    RECT measured = r;
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &measured,
+              flags | DT_CALCRECT);
     RECT textRect = r;
-    if (label.Layout() != TTextLayout::tlTop) {
-        RECT measured = r;
-        DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
-                  &measured, flags | DT_CALCRECT);
-        const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
-        textRect.top += label.Layout() == TTextLayout::tlCenter ? spare / 2 : spare;
+    const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
+    if (label.Layout() == TTextLayout::tlCenter) textRect.top += spare / 2;
+    if (label.Layout() == TTextLayout::tlBottom) textRect.top += spare;
+    if (oneLine && !text.empty()) {
+        // Where DrawText puts the line, so that the fill can go around it.
+        const int width = measured.right - measured.left, room = (r.right - r.left) - width;
+        RECT line{textRect.left, textRect.top, textRect.left + width, textRect.top + (measured.bottom - measured.top)};
+        if (flags & DT_CENTER) OffsetRect(&line, room / 2, 0);
+        if (flags & DT_RIGHT) OffsetRect(&line, room, 0);
+        IntersectRect(&line, &line, &r);
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, line.left, line.top, line.right, line.bottom);
+        FillRect(dc, &r, Win32Context().Gdi().Brush(back));
+        RestoreDC(dc, saved);
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, ColorRef(back));
+    } else {
+        FillRect(dc, &r, Win32Context().Gdi().Brush(back));
+        SetBkMode(dc, TRANSPARENT);
     }
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, flags);
-    buffer.Present();
+    if (buffer) buffer->Present();
     return true;
 }
 
@@ -107,8 +127,9 @@ void TLabelPeer::ApplyText() {
     const LONG_PTR wanted =
         label.ShowAccelChar() ? style & ~static_cast<LONG_PTR>(SS_NOPREFIX) : style | SS_NOPREFIX;
     if (wanted != style) SetWindowLongPtrW(Handle(), GWL_STYLE, wanted);
-    TWin32Peer::ApplyText();
-    // Not every static repaints an owner-drawn face on a new text.
+    // One repaint, through WM_PAINT: not every static repaints an owner-drawn face on a new
+    // text, and Wine's paints it at once, which made two paints a change.
+    StoreText();
     InvalidateRect(Handle(), nullptr, FALSE);
     FitToText();
 }

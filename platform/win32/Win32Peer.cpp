@@ -3,10 +3,25 @@
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 TWin32Context* gContext = nullptr;
-constexpr const wchar_t* kPeerProperty = L"QuillmerePeer";
+
+// The program's windows and their peers, ordered by handle. Every message looks its window up
+// here: a window property would cost a round trip to the server on Wine, on every message.
+std::vector<std::pair<HWND, TWin32Peer*>>& PeerTable() {
+    static std::vector<std::pair<HWND, TWin32Peer*>> table;
+    return table;
+}
+
+auto PeerEntry(HWND window) {
+    auto& table = PeerTable();
+    return std::lower_bound(table.begin(), table.end(), window,
+                            [](const std::pair<HWND, TWin32Peer*>& entry, HWND w) { return std::less<HWND>()(entry.first, w); });
+}
 
 template <class F> F SystemFunction(const wchar_t* module, const char* name) {
     HMODULE m = GetModuleHandleW(module);
@@ -141,17 +156,24 @@ TWin32Peer::~TWin32Peer() {
 }
 
 TWin32Peer* TWin32Peer::FromHandle(HWND window) {
-    return window ? static_cast<TWin32Peer*>(GetPropW(window, kPeerProperty)) : nullptr;
+    if (!window) return nullptr;
+    const auto entry = PeerEntry(window);
+    return entry != PeerTable().end() && entry->first == window ? entry->second : nullptr;
 }
 
 void TWin32Peer::Attach(HWND window) {
     hwnd_ = window;
-    SetPropW(window, kPeerProperty, this);
+    const auto entry = PeerEntry(window);
+    if (entry != PeerTable().end() && entry->first == window)
+        entry->second = this;
+    else
+        PeerTable().insert(entry, {window, this});
 }
 
 void TWin32Peer::Detach() {
     if (!hwnd_) return;
-    RemovePropW(hwnd_, kPeerProperty);
+    const auto entry = PeerEntry(hwnd_);
+    if (entry != PeerTable().end() && entry->first == hwnd_ && entry->second == this) PeerTable().erase(entry);
     hwnd_ = nullptr;
 }
 
@@ -251,6 +273,14 @@ void TWin32Peer::ApplyBounds() {
 void TWin32Peer::ApplyText() {
     updating_ = true;
     SetWindowTextW(hwnd_, WideFrom932(control_.Caption()).c_str());
+    updating_ = false;
+}
+
+void TWin32Peer::StoreText() {
+    updating_ = true;
+    // The text alone, as the default window procedure keeps it (WM_GETTEXT, accessibility
+    // events): the control's own handling would paint at once, before the caller's repaint.
+    DefWindowProcW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFrom932(control_.Caption()).c_str()));
     updating_ = false;
 }
 

@@ -105,6 +105,8 @@ protected:
 
     virtual void ApplyBounds();
     virtual void ApplyText();
+    // Sets the window text without the control class seeing WM_SETTEXT.
+    void StoreText();
     virtual void ApplyVisible();
     virtual void ApplyFont();
     virtual void ContentChanged(TChange /*what*/) {}
