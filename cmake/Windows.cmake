@@ -73,3 +73,13 @@ add_executable(quillmere_floor WIN32 ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp)
 target_compile_definitions(quillmere_floor PRIVATE UNICODE _UNICODE)
 target_link_options(quillmere_floor PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(quillmere_floor PRIVATE user32 kernel32)
+
+# The same floor carrying Quillmere's manifest (visual styles, DPI awareness).
+add_executable(quillmere_floor_styled WIN32 ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp
+    ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc)
+quillmere_resource_script(${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc ${PROJECT_SOURCE_DIR}/resources/Quillmere.manifest)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc APPEND PROPERTY INCLUDE_DIRECTORIES
+    ${PROJECT_SOURCE_DIR}/resources)
+target_compile_definitions(quillmere_floor_styled PRIVATE UNICODE _UNICODE)
+target_link_options(quillmere_floor_styled PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(quillmere_floor_styled PRIVATE user32 kernel32)
