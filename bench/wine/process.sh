@@ -317,7 +317,7 @@ done
 declare -A cpu_prog cpu_server cpu_xvfb cpu_explorer rss
 for name in floor quillmere; do
     start "$name"
-    sleep_until "$(awk -v a="$start_at" -v s="$settle" 'BEGIN { print a + s }')"
+    sleep_until "$(awk -v a="$start_at" -v s="$settle" 'BEGIN { printf "%.6f", a + s }')"
     rss[$name]=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$prog_pid/status")
     p0=$(cpu_ns "$prog_pid") s0=$(cpu_ns "$server_pid") x0=$(cpu_ns "$xvfb_pid") e0=$(cpu_ns "$explorer_pid")
     t0=$EPOCHREALTIME
