@@ -13,18 +13,43 @@
 #include <vector>
 
 namespace {
-// Lines end at CR, LF or CR LF; a break at the very end starts no further line.
-std::size_t CountLines(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    if (n == 0) return 0;
-    // Branch-free, so the compiler can take many bytes at a time.
-    std::size_t breaks = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        breaks += static_cast<std::size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
-    // The last line, ended by its break or by the text's end.
-    return breaks + 1;
-}
+// Counts the lines of a text fed piece by piece as it is read, up to its first NUL. Lines end at
+// CR, LF or CR LF; a break at the very end starts no further line.
+class TLineCounter {
+public:
+    void Feed(std::string_view piece) {
+        if (ended_ || piece.empty()) return;
+        if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+            piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+            ended_ = true;
+            if (piece.empty()) return;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+        const std::size_t n = piece.size();
+        if (pendingCr_) breaks_ += p[0] != '\n'; // a CR that ended the last piece
+        // Branch-free, so the compiler can take many bytes at a time.
+        std::size_t breaks = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            breaks += static_cast<std::size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+        breaks_ += breaks + (p[n - 1] == '\n' ? 1 : 0);
+        pendingCr_ = p[n - 1] == '\r';
+        last_ = p[n - 1];
+        empty_ = false;
+    }
+
+    std::size_t Lines() const {
+        if (empty_) return 0;
+        const bool open = last_ != '\n' && last_ != '\r';
+        return breaks_ + (pendingCr_ ? 1 : 0) + (open ? 1 : 0);
+    }
+
+private:
+    std::size_t breaks_ = 0;
+    bool pendingCr_ = false;
+    bool ended_ = false;
+    bool empty_ = true;
+    unsigned char last_ = 0;
+};
 
 // The lines of a text one after the other. The next CR and LF are each searched for once, so
 // a file with only one kind of break still takes one pass.
@@ -55,11 +80,13 @@ private:
 };
 
 void Load(TGridModel& grid, const TPath& path) {
-    const std::string bytes = ReadWholeFile(path);
+    // Lines are counted while each piece is fresh in the caches: one pass less over a large file.
+    TLineCounter counter;
+    const std::string bytes = ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
     std::string_view text(bytes);
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
-    const std::size_t lines = CountLines(text);
+    const std::size_t lines = counter.Lines();
 
     if (lines > static_cast<std::size_t>(std::numeric_limits<int>::max() - grid.FixedRows()))
         throw EOutOfMemory(Msg::kOutOfMemory);

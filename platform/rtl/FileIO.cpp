@@ -23,6 +23,7 @@ using FileIOTest::TSaveStep;
 namespace {
 // Larger single reads and writes than this are split, so that 32-bit counts never overflow.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+constexpr std::size_t kPiece = std::size_t{1} << 20;
 constexpr int kCreateAttempts = 100;
 
 std::optional<TSaveStep>& SaveFault() {
@@ -87,16 +88,21 @@ TPath TempNameFor(const TPath& target) {
     return name;
 }
 
-// Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown.
-template <typename ReadFn> bool ReadAll(std::string& buffer, std::uintmax_t expected, ReadFn read) {
+// Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown;
+// with onPiece, a mebibyte at a time, each piece handed over as it arrives.
+template <typename ReadFn>
+bool ReadAll(std::string& buffer, std::uintmax_t expected, const std::function<void(std::string_view)>& onPiece,
+             ReadFn read) {
+    const std::size_t most = onPiece ? kPiece : kMaxChunk;
     if (expected >= buffer.max_size()) throw EOutOfMemory(Msg::kOutOfMemory);
     buffer.resize(static_cast<std::size_t>(expected) + 1); // the spare byte shows whether the file grew
     std::size_t have = 0;
     for (;;) {
         if (have == buffer.size()) buffer.resize(buffer.size() + std::max<std::size_t>(buffer.size(), 65536));
-        const long long got = read(buffer.data() + have, std::min(buffer.size() - have, kMaxChunk));
+        const long long got = read(buffer.data() + have, std::min(buffer.size() - have, most));
         if (got < 0) return false;
         if (got == 0) break;
+        if (onPiece) onPiece(std::string_view(buffer.data() + have, static_cast<std::size_t>(got)));
         have += static_cast<std::size_t>(got);
     }
     buffer.resize(have);
@@ -166,7 +172,7 @@ TPath AnsiToPath(const AnsiString& text) {
     return TPath(wide);
 }
 
-std::string ReadWholeFile(const TPath& path) {
+std::string ReadWholeFile(const TPath& path, const std::function<void(std::string_view)>& onPiece) {
     THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) ThrowOpen(path);
@@ -174,7 +180,7 @@ std::string ReadWholeFile(const TPath& path) {
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) ThrowOpen(path);
     std::string bytes;
     const bool ok =
-        ReadAll(bytes, static_cast<std::uintmax_t>(size.QuadPart), [&](char* to, std::size_t count) {
+        ReadAll(bytes, static_cast<std::uintmax_t>(size.QuadPart), onPiece, [&](char* to, std::size_t count) {
             DWORD got = 0;
             if (!ReadFile(file.Get(), to, static_cast<DWORD>(count), &got, nullptr)) return -1LL;
             return static_cast<long long>(got);
@@ -287,14 +293,14 @@ TPath AnsiToPath(const AnsiString& text) {
     return TPath(std::string(text));
 }
 
-std::string ReadWholeFile(const TPath& path) {
+std::string ReadWholeFile(const TPath& path, const std::function<void(std::string_view)>& onPiece) {
     TFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0) ThrowOpen(path);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) ThrowOpen(path);
     const std::uintmax_t expected = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
     std::string bytes;
-    const bool ok = ReadAll(bytes, expected, [&](char* to, std::size_t count) {
+    const bool ok = ReadAll(bytes, expected, onPiece, [&](char* to, std::size_t count) {
         ssize_t got;
         do
             got = ::read(file.Get(), to, count);

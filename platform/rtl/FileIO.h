@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 
 #include "platform/rtl/Path.h"
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,10 @@ AnsiString PathToAnsi(const TPath& path);
 // The file a code page 932 text names.
 TPath AnsiToPath(const AnsiString& text);
 
-// All bytes of the file. Others may read the file meanwhile but not write it.
-// Throws EFOpenError when the file cannot be opened or read.
-std::string ReadWholeFile(const TPath& path);
+// All bytes of the file. Others may read the file meanwhile but not write it. onPiece, when given,
+// sees the bytes in order as they arrive, about a mebibyte at a time, while they are still in the
+// processor's caches. Throws EFOpenError when the file cannot be opened or read.
+std::string ReadWholeFile(const TPath& path, const std::function<void(std::string_view piece)>& onPiece = {});
 
 // Replaces the file's content by bytes, or leaves the old file exactly as it was: the bytes go to a
 // new file beside it, which takes the old one's place only once it is complete on disk.

@@ -154,6 +154,37 @@ TEST_F(CsvFile, LineBreaksNulAndFieldsMakeRows) {
     EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(CsvFile, LinesAreCountedAcrossTheReadersPieces) {
+    // The reader hands its lines over a mebibyte at a time: breaks and NULs on either side of a
+    // piece's edge count as in one text.
+    const std::size_t edge = std::size_t{1} << 20;
+    const std::string head(edge - 1, 'a');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t rows;
+        const char* last;
+    } cases[] = {
+        {"CR LF over the edge", head + "\r\nb\r\n", 2, "b"},
+        {"CR at the edge, then a line", head + "\rb", 2, "b"},
+        {"CR at the edge, then CR", head + "\r\rb", 3, "b"},
+        {"LF at the edge", head + "\nb", 2, "b"},
+        {"CR at the very end, on the edge", head + "\r", 1, nullptr},
+        {"NUL after the edge", head + "\r\nb\0c\r\nd"s, 2, "b"},
+        {"NUL on the edge", head + "\0\r\nb"s, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGridModel grid;
+        MakeCityTable(grid);
+        const Rows rows = Load(c.bytes, grid);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows[0][0], head);
+        if (c.last) EXPECT_EQ(rows.back()[0], c.last);
+    }
+    EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(CsvFile, FixedRowsAreKeptAndCountedOnTop) {
     TGridModel grid; // 5 columns, 1 fixed row
     grid.SetCells(0, 0, "head");
