@@ -42,47 +42,6 @@ HBRUSH TGdiCache::Brush(TColor color) {
     return brushes_.emplace(rgb, TBrushHandle(brush)).first->second.get();
 }
 
-namespace {
-struct TSharedPaintDc {
-    TMemoryDc dc;
-    bool inUse = false;
-};
-TSharedPaintDc& SharedPaintDc() {
-    static TSharedPaintDc shared;
-    return shared;
-}
-} // namespace
-
-TPaintBuffer::TPaintBuffer(HDC target, const RECT& area) : target_(target), area_(area) {
-    TSharedPaintDc& shared = SharedPaintDc();
-    if (!shared.inUse) {
-        if (!shared.dc) shared.dc.reset(CreateCompatibleDC(nullptr));
-        if (shared.dc) {
-            dc_ = shared.dc.get();
-            shared.inUse = shared_ = true;
-        }
-    }
-    if (!dc_) {
-        ownDc_.reset(CreateCompatibleDC(target));
-        dc_ = ownDc_.get();
-    }
-    if (!dc_) return;
-    // Whatever a paint sets in the DC goes with the paint.
-    savedState_ = SaveDC(dc_);
-    bitmap_.reset(CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top));
-    if (!bitmap_) return;
-    previousBitmap_ = SelectObject(dc_, bitmap_.get());
-    SetViewportOrgEx(dc_, -area.left, -area.top, nullptr);
-}
-
-TPaintBuffer::~TPaintBuffer() {
-    if (!dc_) return;
-    if (savedState_) RestoreDC(dc_, savedState_);
-    if (previousBitmap_) SelectObject(dc_, previousBitmap_);
-    bitmap_.reset();
-    if (shared_) SharedPaintDc().inUse = false;
-}
-
 HBITMAP TGdiCache::Bitmap(const AnsiString& name) {
     auto it = bitmaps_.find(name);
     if (it != bitmaps_.end()) return it->second.get();

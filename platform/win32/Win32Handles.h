@@ -45,30 +45,27 @@ private:
 };
 
 // An off-screen copy of one rectangle of a window, so a repaint never shows half-drawn frames.
-// The memory DC is the program's one, kept between paints (each new one costs Wine a check of the
-// display devices); a paint inside a paint makes its own.
 class TPaintBuffer {
 public:
-    TPaintBuffer(HDC target, const RECT& area);
-    ~TPaintBuffer();
-    TPaintBuffer(const TPaintBuffer&) = delete;
-    TPaintBuffer& operator=(const TPaintBuffer&) = delete;
+    TPaintBuffer(HDC target, const RECT& area)
+        : target_(target), area_(area), dc_(CreateCompatibleDC(target)),
+          bitmap_(CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top)),
+          selection_(dc_.get(), bitmap_.get()) {
+        SetViewportOrgEx(dc_.get(), -area.left, -area.top, nullptr);
+    }
     // Draws into the target directly when the buffer could not be made.
-    HDC Dc() const { return Usable() ? dc_ : target_; }
+    HDC Dc() const { return Usable() ? dc_.get() : target_; }
     void Present() const {
         if (Usable())
-            BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, dc_,
-                   area_.left, area_.top, SRCCOPY);
+            BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top,
+                   dc_.get(), area_.left, area_.top, SRCCOPY);
     }
 
 private:
     bool Usable() const { return dc_ && bitmap_; }
     HDC target_;
     RECT area_;
-    HDC dc_ = nullptr;
-    TMemoryDc ownDc_; // only when the shared one is in use
-    bool shared_ = false;
-    int savedState_ = 0;
+    TMemoryDc dc_;
     TBitmapHandle bitmap_;
-    HGDIOBJ previousBitmap_ = nullptr;
+    TSelection selection_;
 };
