@@ -34,11 +34,14 @@ public:
         breaks_ += breaks + (p[n - 1] == '\n' ? 1 : 0);
         pendingCr_ = p[n - 1] == '\r';
         last_ = p[n - 1];
-        empty_ = false;
+        size_ += n;
     }
 
+    // The bytes before the first NUL: the text the lines are in.
+    std::size_t Size() const { return size_; }
+
     std::size_t Lines() const {
-        if (empty_) return 0;
+        if (size_ == 0) return 0;
         const bool open = last_ != '\n' && last_ != '\r';
         return breaks_ + (pendingCr_ ? 1 : 0) + (open ? 1 : 0);
     }
@@ -47,7 +50,7 @@ private:
     std::size_t breaks_ = 0;
     bool pendingCr_ = false;
     bool ended_ = false;
-    bool empty_ = true;
+    std::size_t size_ = 0;
     unsigned char last_ = 0;
 };
 
@@ -83,9 +86,7 @@ void Load(TGridModel& grid, const TPath& path) {
     // Lines are counted while each piece is fresh in the caches: one pass less over a large file.
     TLineCounter counter;
     const std::string bytes = ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
-    std::string_view text(bytes);
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    const std::string_view text(bytes.data(), counter.Size()); // up to the first NUL
     const std::size_t lines = counter.Lines();
 
     if (lines > static_cast<std::size_t>(std::numeric_limits<int>::max() - grid.FixedRows()))
