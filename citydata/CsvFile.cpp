@@ -5,6 +5,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+constexpr const char* kLineBreakInCell = "%d 行目に改行を含むセルがあるため保存できません";
+
 // Counts the lines of a text fed piece by piece as it is read, up to its first NUL. Lines end at
 // CR, LF or CR LF; a break at the very end starts no further line.
 class TLineCounter {
@@ -119,6 +122,9 @@ void SaveGridToCsvFile(const TGridModel& grid, const TPath& path) {
         for (int c = 0; c < cols; ++c) {
             if (c > 0) text += ',';
             const AnsiString& cell = grid.Cells(c, r);
+            // The reader splits lines before fields, quoted or not: such a row could not be read back.
+            if (cell.find_first_of("\r\n") != AnsiString::npos)
+                throw EWriteError(Format(kLineBreakInCell, {std::int64_t{r} + 1}));
             // A blank at the end of a line is skipped on reading; the bare comma alone reads back as " ".
             if (c > 0 && c == cols - 1 && cell == " ") continue;
             text += QuoteCommaField(cell);

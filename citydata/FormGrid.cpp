@@ -23,6 +23,12 @@ bool IsDataRow(const TStringGrid& grid, int row) {
     return row >= 1 && row < grid.RowCount();
 }
 
+// The edit boxes hold one line; a break put in by another program would split the row in the file.
+AnsiString OnOneLine(AnsiString text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 // Shrinking to the header alone unfixes it; once data rows are back it must not scroll or be selected.
 void KeepHeaderFixed(TStringGrid& grid) {
     if (grid.FixedRows() == 0 && grid.RowCount() > 1) grid.SetFixedRows(1);
@@ -112,7 +118,7 @@ void TFormGrid::BtnSetClick(TObject*) {
     StringGrid->SetCells(0, row, IntToStr(row));
     const std::array<TEdit*, kCityColumns> edits{Edit1, Edit2, Edit3, Edit4};
     for (int col = 1; col <= kCityColumns; ++col)
-        StringGrid->SetCells(col, row, edits[col - 1]->Text());
+        StringGrid->SetCells(col, row, OnOneLine(edits[col - 1]->Text()));
 }
 
 void TFormGrid::BtnExecClick(TObject*) {

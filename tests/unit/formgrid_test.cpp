@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "citydata/CsvFile.h"
 #include "citydata/FormGrid.h"
 #include "platform/rtl/Numbers.h"
 
@@ -344,6 +345,52 @@ TEST_F(FormGridWindow, SaveWritesTheTableNotTheGrid) {
     Press(form->BtnExec);
     Press(form->BtnSave);
     EXPECT_EQ(FileBytes(), "パリ,1,170,55\r\nB,2,20,21\r\nC,3,30,31\r\nD,4,40,41\r\nE,5,50,51\r\n");
+}
+
+TEST_F(FormGridWindow, EveryControlByteInANameSurvivesSaveAndReloadLineBreaksAsBlanks) {
+    Open("A,1,10,11\n");
+    std::vector<AnsiString> expected;
+    for (char byte = 0x01; byte <= 0x20; ++byte) {
+        const char kept = byte == '\r' || byte == '\n' ? ' ' : byte;
+        const std::pair<AnsiString, AnsiString> cases[] = {
+            {"A" + AnsiString(1, byte) + "B", "A" + AnsiString(1, kept) + "B"},
+            {AnsiString(1, byte) + "東京", AnsiString(1, kept) + "東京"},
+            {"東京" + AnsiString(1, byte), "東京" + AnsiString(1, kept)},
+        };
+        for (const auto& [typed, stored] : cases) {
+            Press(form->BtnNew);
+            Type({form->Edit0->Text(), typed, "9", "1", "2"});
+            Press(form->BtnSet);
+            expected.push_back(stored);
+        }
+    }
+    Press(form->BtnExec);
+    Press(form->BtnSave);
+    ASSERT_TRUE(reports.empty());
+    for (const TShownMessageBox& box : headless.Boxes)
+        ASSERT_EQ(box.Style, MB_OKCANCEL) << box.Text;
+
+    TGridModel back;
+    back.SetFixedRows(0);
+    back.SetFixedCols(0);
+    back.SetColCount(4);
+    LoadGridFromCsvFile(back, folder / "citydata.csv");
+    ASSERT_EQ(back.RowCount(), int(expected.size()) + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.Cells(0, int(i) + 1), expected[i]);
+        EXPECT_EQ(back.Cells(3, int(i) + 1), "2");
+    }
+}
+
+TEST_F(FormGridWindow, SaveRefusesACellWithALineBreakAndLeavesTheFile) {
+    Open(kFiveCities);
+    FormMain->CityGrid->SetCells(2, 3, "4\r\n0");
+    Press(form->BtnSave);
+    ASSERT_EQ(headless.Boxes.size(), 2u);
+    ExpectErrorBox(headless.Boxes[1], "4 行目に改行を含むセルがあるため保存できません.");
+    EXPECT_EQ(FileBytes(), kFiveCities);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(FormGridWindow, ADoubleClickCopiesTheCurrentRowIntoTheEdits) {
