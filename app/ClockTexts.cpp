@@ -60,6 +60,7 @@ AnsiString DateTimeText(TDateTime now, double difference, int localDifference) {
 }
 
 AnsiString DifferenceString(double difference) {
+    // "--" for a difference that is not finite (docs/behaviour.md).
     AnsiString hours = "--";
     AnsiString minutes = "--";
     if (std::isfinite(difference)) {

@@ -122,7 +122,7 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
         name->SetCaption(text);
         difference->SetCaption(DifferenceString(d));
         slot->Difference = d;
-        // The other line runs on the same marker: its difference text follows the new value.
+        // The other line runs on the same marker: its difference text follows (docs/behaviour.md).
         if (other == slot) otherDifference->SetCaption(DifferenceString(d));
     };
     if (button == TMouseButton::mbLeft)
@@ -138,7 +138,8 @@ void TFormMain::ImageMapMouseMove(TObject*, TShiftState, int x, int y) {
 }
 
 void TFormMain::TimerTimer(TObject*) {
-    // One reading for the three lines, and no text allocated: a label only changes once a second.
+    // One reading for the three lines (docs/behaviour.md), and no text allocated: a label only
+    // changes once a second.
     const TDateTime now = Now();
     TDateTimeChars chars;
     LabelTime0->SetCaption(DateTimeText(now, 9, LocalDifference, lineFormatters_[0], chars));
@@ -169,7 +170,7 @@ void TFormMain::MenuDataEditClick(TObject*) {
     form->SetData();
     int left = Left() + OuterWidth();
     int top = Top();
-    // Beside the main window, but never entirely off the screen.
+    // Beside the main window, but never entirely off the screen (docs/behaviour.md).
     const TRect area = Realisation().WorkArea();
     if (left >= area.Right) left = std::max(area.Left, area.Right - form->OuterWidth());
     if (top >= area.Bottom) top = std::max(area.Top, area.Bottom - form->OuterHeight());

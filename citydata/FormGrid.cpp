@@ -48,7 +48,8 @@ void ScrollIntoView(TStringGrid& grid, int row) {
 
 TFormGrid::TFormGrid(TComponent* owner) : TForm(owner) {
     CreateLayout();
-    // Every Data edit makes a new window, so a closed one is freed instead of piling up hidden.
+    // Every Data edit makes a new window, so a closed one is freed instead of piling up hidden
+    // (docs/behaviour.md).
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
     OnDestroy = [this](TObject*) {
         if (FormGrid == this) FormGrid = nullptr;

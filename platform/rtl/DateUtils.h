@@ -28,7 +28,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 // would go the wrong way through the time of day.
 TDateTime AddDays(TDateTime dateTime, double days);
 
-// Shown for a moment outside the years 1 to 9999, or for NaN and infinities.
+// Shown for a moment outside the years 1 to 9999, or for NaN and infinities (docs/behaviour.md).
 inline constexpr const char* kDateTimePlaceholder = "----/--/-- --:--:--";
 
 // "yyyy/mm/dd hh:mm:ss" with FormatSettings' date and time separators: rounded to the nearest

@@ -19,7 +19,8 @@ TPath AnsiToPath(const AnsiString& text);
 std::string ReadWholeFile(const TPath& path, const std::function<void(std::string_view piece)>& onPiece = {});
 
 // Replaces the file's content by bytes, or leaves the old file exactly as it was: the bytes go to a
-// new file beside it, which takes the old one's place only once it is complete on disk.
+// new file beside it, which takes the old one's place only once it is complete on disk
+// (docs/behaviour.md).
 // Throws EFCreateError when the file cannot be created or replaced (missing folder, read-only or
 // locked file), EWriteError when the bytes do not all reach the disk (disk full).
 void WriteFileSafely(const TPath& path, std::string_view bytes);

@@ -81,6 +81,7 @@ std::optional<double> ParseFloat(std::string_view s) {
     while (i < s.size() && IsDigit(s[i]))
         ++i;
     whole = s.substr(start, i - start);
+    // '.' as well as the user's separator: city files always write '.' (docs/behaviour.md).
     if (i < s.size() && (s[i] == '.' || s[i] == separator)) {
         hasSeparator = true;
         start = ++i;

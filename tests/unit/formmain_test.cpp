@@ -54,6 +54,22 @@ TEST_F(MainWindow, TheTimerRefreshesAllThreeClocks) {
     EXPECT_EQ(FormMain->LabelTime2->Caption(), "2005/02/28 19:00:00");
 }
 
+TEST_F(MainWindow, TheThreeClocksShowOneReading) {
+    // A clock that moves on a millisecond at every reading, just before a second turns.
+    struct TSteppingClock : IClock {
+        mutable TDateTime now = EncodeDateTime(2005, 3, 1, 9, 0, 0, 998);
+        TDateTime Now() const override { return now += 1.0 / 86400000; }
+    } stepping;
+    WriteCityFile(kThreeCities);
+    StartMainWindow();
+    SetClock(&stepping);
+    headless.FireTimers();
+    EXPECT_EQ(FormMain->LabelTime0->Caption(), "2005/03/01 09:00:00");
+    EXPECT_EQ(FormMain->LabelTime1->Caption(), "2005/03/01 00:00:00");
+    EXPECT_EQ(FormMain->LabelTime2->Caption(), "2005/02/28 19:00:00");
+    SetClock(&clock);
+}
+
 TEST_F(MainWindow, UnreadableRowsFallBackToLondonAndNewYorkWithoutAMessage) {
     const char* const files[] = {
         "A,1,10,10\r\nB,2,20,20\r\nC,3,30,\r\n", // an empty Top in the third row
