@@ -48,14 +48,16 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
     add_custom_target(dist ALL DEPENDS ${dist_zip})
 endif()
 
-# Executables for the version reader's end-to-end tests: one without a version resource, one
-# whose version strings are only in the US English table.
+# Executables for the end-to-end tests: for the version reader one without a version resource and
+# one whose version strings are only in the US English table; a program that leaves a marker file.
 if(QUILLMERE_TESTS)
     set(fixture_dir ${PROJECT_SOURCE_DIR}/tests/e2e/fixtures)
     add_executable(fixture_noversion ${fixture_dir}/noversion/main.cpp)
     add_executable(fixture_englishonly ${fixture_dir}/englishonly/main.cpp ${fixture_dir}/englishonly/englishonly.rc)
     quillmere_resource_script(${fixture_dir}/englishonly/englishonly.rc)
-    foreach(fixture fixture_noversion fixture_englishonly)
+    add_executable(fixture_marker ${fixture_dir}/marker/main.cpp)
+    target_compile_definitions(fixture_marker PRIVATE UNICODE _UNICODE)
+    foreach(fixture fixture_noversion fixture_englishonly fixture_marker)
         target_link_options(${fixture} PRIVATE -static -static-libgcc -static-libstdc++ -s)
     endforeach()
 endif()

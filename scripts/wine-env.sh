@@ -23,7 +23,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Raise it whenever qm_wine_configure changes: existing prefixes are then configured again.
-qm_prefix_version=5
+qm_prefix_version=6
 
 qm_log() { echo "wine-env: $*" >&2; }
 
@@ -56,6 +56,9 @@ qm_wine_configure() {
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 '
+    # The run prefix opens .htm documents (the read-me) in the desktop's browser: Wine's own
+    # htmlfile command hands them to winebrowser, which calls xdg-open. Without mshtml nothing
+    # else registers the type; the test prefix keeps none, so a request for it fails there.
     if [ "$kind" = desktop ]; then
         settings+='
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
@@ -63,6 +66,10 @@ qm_wine_configure() {
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x800"
+
+[HKEY_CLASSES_ROOT\.htm]
+@="htmlfile"
+"Content Type"="text/html"
 '
     fi
     # Wine draws caption buttons with Marlett, which it finds only in the prefix's font folder.

@@ -11,7 +11,9 @@ public:
     // normally. ownerWindow is the native window of the form asking, or null. Returns the shell's
     // result: 32 or less is failure.
     virtual int Open(const AnsiString& target, void* ownerWindow) = 0;
-    // The same for a file, whose path need not fit code page 932; by default through its text.
+    // The same for a document, whose path need not fit code page 932: it is handed to the program
+    // registered for the type its name ends in (".htm"), and never runs itself, whatever it holds.
+    // By default through its text.
     virtual int OpenFile(const TPath& file, void* ownerWindow);
 };
 

@@ -9,29 +9,52 @@
 namespace {
 // The shell's DLL is large (on Wine it brings OLE along) and only the Help menu and the About
 // box's links need it: loaded on the first request, from the system folder only.
-decltype(&::ShellExecuteW) ShellExecuteFunction() {
+decltype(&::ShellExecuteExW) ShellExecuteFunction() {
     static const auto function = [] {
         HMODULE shell32 = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return shell32 ? reinterpret_cast<decltype(&::ShellExecuteW)>(
-                             reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteW")))
+        return shell32 ? reinterpret_cast<decltype(&::ShellExecuteExW)>(
+                             reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteExW")))
                        : nullptr;
     }();
     return function;
 }
 
-int Execute(const std::wstring& target, void* ownerWindow) {
+// type: the file type (".htm") whose registered program is handed the target, or null to let the
+// shell decide from the target itself.
+int Execute(const std::wstring& target, const wchar_t* type, void* ownerWindow) {
     const auto shellExecute = ShellExecuteFunction();
     if (!shellExecute) return kShellFileNotFound;
-    HINSTANCE result =
-        shellExecute(static_cast<HWND>(ownerWindow), L"open", target.c_str(), nullptr, nullptr, SW_SHOW);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The caller reports a failure in its own box.
+    info.fMask = SEE_MASK_FLAG_NO_UI | (type ? SEE_MASK_CLASSNAME : 0);
+    info.hwnd = static_cast<HWND>(ownerWindow);
+    info.lpVerb = L"open";
+    info.lpFile = target.c_str();
+    info.lpClass = type;
+    info.nShow = SW_SHOW;
+    const BOOL started = shellExecute(&info);
     // The result is a small code squeezed into a handle; only "above 32" matters.
-    INT_PTR code = reinterpret_cast<INT_PTR>(result);
-    return code > INT_MAX ? INT_MAX : static_cast<int>(code);
+    const INT_PTR code = reinterpret_cast<INT_PTR>(info.hInstApp);
+    if (!started) return code > 0 && code <= 32 ? static_cast<int>(code) : kShellFileNotFound;
+    return code > INT_MAX ? INT_MAX : code > 32 ? static_cast<int>(code) : 33;
+}
+
+// The name's extension with its dot, or empty when the last name has none.
+std::wstring Extension(const std::wstring& path) {
+    const size_t name = path.find_last_of(L"\\/");
+    const size_t dot = path.rfind(L'.');
+    if (dot == std::wstring::npos || (name != std::wstring::npos && dot < name)) return {};
+    return path.substr(dot);
 }
 } // namespace
 
 int TWin32Shell::OpenFile(const TPath& file, void* ownerWindow) {
-    return Execute(file.native(), ownerWindow);
+    // A document is opened by its type alone: whatever the file holds, even a program, goes to the
+    // program registered for that type and never runs by itself.
+    const std::wstring type = Extension(file.native());
+    if (type.size() < 2) return kShellFileNotFound;
+    return Execute(file.native(), type.c_str(), ownerWindow);
 }
 
 int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {
@@ -45,5 +68,5 @@ int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {
         if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, target.data(), size, wide.data(), n) != n)
             return kShellFileNotFound;
     }
-    return Execute(wide, ownerWindow);
+    return Execute(wide, nullptr, ownerWindow);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The shell's open request on Windows: ShellExecuteW, the target read as code page 932.
+// The shell's open request on Windows: ShellExecuteExW, a target read as code page 932, a file
+// opened as a document of its type.
 #include "platform/rtl/Shell.h"
 
 class TWin32Shell final : public IShell {
