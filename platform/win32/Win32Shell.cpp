@@ -51,7 +51,7 @@ std::wstring Extension(const std::wstring& path) {
 
 int TWin32Shell::OpenFile(const TPath& file, void* ownerWindow) {
     // A document is opened by its type alone: whatever the file holds, even a program, goes to the
-    // program registered for that type and never runs by itself.
+    // program registered for that type and never runs by itself (docs/behaviour.md).
     const std::wstring type = Extension(file.native());
     if (type.size() < 2) return kShellFileNotFound;
     return Execute(file.native(), type.c_str(), ownerWindow);
