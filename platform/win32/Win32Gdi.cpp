@@ -51,6 +51,45 @@ HBITMAP TGdiCache::Bitmap(const AnsiString& name) {
     return bitmaps_.emplace(name, TBitmapHandle(bitmap)).first->second.get();
 }
 
+HBITMAP TGdiCache::ScaledBitmap(const AnsiString& name, const TScale& scale, int left, int top) {
+    auto key = std::make_tuple(name, scale.Dpi, left, top);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) return it->second.get();
+    HBITMAP scaled = nullptr;
+    BITMAP info{};
+    HBITMAP original = Bitmap(name);
+    if (original && GetObjectW(original, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+        // The pixels as 32-bit values top row first, scaled by our own rule rather than StretchBlt's,
+        // whose rounding is the system's.
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = info.bmWidth;
+        format.bmiHeader.biHeight = -info.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        TPixels pixels;
+        pixels.Width = info.bmWidth;
+        pixels.Height = info.bmHeight;
+        pixels.Data.resize(static_cast<std::size_t>(info.bmWidth) * info.bmHeight);
+        HDC screen = GetDC(nullptr);
+        const bool read = screen && GetDIBits(screen, original, 0, static_cast<UINT>(info.bmHeight),
+                                              pixels.Data.data(), &format, DIB_RGB_COLORS) == info.bmHeight;
+        if (read) {
+            const TPixels shown = ScalePicture(pixels, scale, left, top);
+            format.bmiHeader.biWidth = shown.Width;
+            format.bmiHeader.biHeight = -shown.Height;
+            void* bits = nullptr;
+            if (shown.Width > 0 && shown.Height > 0)
+                scaled = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+            if (scaled && bits)
+                std::copy(shown.Data.begin(), shown.Data.end(), static_cast<std::uint32_t*>(bits));
+        }
+        if (screen) ReleaseDC(nullptr, screen);
+    }
+    return scaled_.emplace(std::move(key), TBitmapHandle(scaled)).first->second.get();
+}
+
 HICON TGdiCache::Icon(const AnsiString& name, int width, int height) {
     auto key = std::make_tuple(name, width, height);
     auto it = icons_.find(key);
@@ -87,11 +126,12 @@ void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
 
     TPenHandle ownPen;
     HGDIOBJ penObject = GetStockObject(NULL_PEN);
-    if (penWidth == 1) {
+    const int devicePen = penWidth > 0 ? std::max(scale.Length(penWidth), 1) : 0;
+    if (devicePen == 1) {
         penObject = GetStockObject(DC_PEN);
         SetDCPenColor(dc, ColorRef(pen.Color));
-    } else if (penWidth > 1) {
-        ownPen.reset(CreatePen(PS_INSIDEFRAME, scale.Device(penWidth), ColorRef(pen.Color)));
+    } else if (devicePen > 1) {
+        ownPen.reset(CreatePen(PS_INSIDEFRAME, devicePen, ColorRef(pen.Color)));
         penObject = ownPen.get();
     }
     HGDIOBJ brushObject = GetStockObject(NULL_BRUSH);
@@ -124,8 +164,8 @@ void PaintImage(HDC dc, const TImage& image, const TScale& scale, TGdiCache& cac
     const TPicture& picture = image.Picture();
     const RECT bounds = scale.Device(image);
     if (picture.Kind == TPicture::TKind::Icon) {
-        int w = scale.Device(picture.Width > 0 ? picture.Width : 32);
-        int h = scale.Device(picture.Height > 0 ? picture.Height : 32);
+        int w = scale.Length(picture.Width > 0 ? picture.Width : 32);
+        int h = scale.Length(picture.Height > 0 ? picture.Height : 32);
         if (HICON icon = cache.Icon(picture.ResourceName, w, h)) {
             // Drawn at its own size from the top-left corner, cut off at the image's bounds.
             SaveDC(dc);
@@ -136,24 +176,19 @@ void PaintImage(HDC dc, const TImage& image, const TScale& scale, TGdiCache& cac
         return;
     }
     if (picture.Kind != TPicture::TKind::Bitmap) return;
-    HBITMAP bitmap = cache.Bitmap(picture.ResourceName);
+    // Drawn from the top-left corner; whatever the picture does not cover keeps the parent's colour.
+    const bool unscaled = scale.Dpi == kPixelsPerInch;
+    HBITMAP bitmap = unscaled ? cache.Bitmap(picture.ResourceName)
+                              : cache.ScaledBitmap(picture.ResourceName, scale, image.Left(), image.Top());
     if (!bitmap) return;
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info)) return;
     TMemoryDc source(CreateCompatibleDC(dc));
     if (!source) return;
     TSelection select(source.get(), bitmap);
-    const int factor = scale.PictureFactor();
-    // Unscaled from the top-left corner; whatever the picture does not cover keeps the parent's colour.
-    const int w = std::min<long>(info.bmWidth * factor, bounds.right - bounds.left);
-    const int h = std::min<long>(info.bmHeight * factor, bounds.bottom - bounds.top);
-    if (w <= 0 || h <= 0) return;
-    if (factor == 1) {
-        BitBlt(dc, bounds.left, bounds.top, w, h, source.get(), 0, 0, SRCCOPY);
-    } else {
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, bounds.left, bounds.top, w, h, source.get(), 0, 0, w / factor, h / factor, SRCCOPY);
-    }
+    const int w = std::min<long>(info.bmWidth, bounds.right - bounds.left);
+    const int h = std::min<long>(info.bmHeight, bounds.bottom - bounds.top);
+    if (w > 0 && h > 0) BitBlt(dc, bounds.left, bounds.top, w, h, source.get(), 0, 0, SRCCOPY);
 }
 
 void PaintBevel(HDC dc, const TBevel& bevel, const TScale& scale) {

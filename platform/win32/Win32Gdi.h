@@ -1,26 +1,17 @@
 #pragma once
 // Colours, fonts, pictures and the painting of the windowless controls (shapes, images, bevels).
+#include "platform/ui/DpiScale.h"
 #include "platform/win32/Win32Handles.h"
 
 #include <map>
 #include <tuple>
 
-// The layout is in 96-dpi pixels; a window at another dpi scales it.
-struct TScale {
-    int Dpi = 96;
-    int Device(int logical) const { return MulDiv(logical, Dpi, 96); }
-    // Rounds toward minus infinity, so positions left of the origin stay left of it.
-    int Logical(int device) const {
-        long long v = static_cast<long long>(device) * 96;
-        long long q = v / Dpi;
-        if (v % Dpi != 0 && v < 0) --q;
-        return static_cast<int>(q);
-    }
-    // Pictures grow by a whole factor only, so each picture pixel stays one block of device pixels.
-    int PictureFactor() const { return Dpi >= 192 ? Dpi / 96 : 1; }
+// The layout is in 96-dpi pixels; a window at another dpi scales it (platform/ui/DpiScale.h).
+struct TScale : TDpiScale {
+    using TDpiScale::Device;
     RECT Device(const TControl& c) const {
-        return {Device(c.Left()), Device(c.Top()), Device(c.Left() + c.Width()),
-                Device(c.Top() + c.Height())};
+        const TRect r = DeviceBounds(c);
+        return {r.Left, r.Top, r.Right, r.Bottom};
     }
 };
 
@@ -35,6 +26,9 @@ public:
     HBRUSH Brush(TColor color);
     // A bitmap or icon resource of the executable by name; null when there is none.
     HBITMAP Bitmap(const AnsiString& name);
+    // That bitmap as it shows at logical (left, top) of its parent at this scale (DpiScale.h's
+    // ScalePicture), made once and kept; null when there is none.
+    HBITMAP ScaledBitmap(const AnsiString& name, const TScale& scale, int left, int top);
     HICON Icon(const AnsiString& name, int width, int height);
 
 private:
@@ -43,6 +37,7 @@ private:
     std::map<TFontKey, TFontHandle> fonts_;
     std::map<COLORREF, TBrushHandle> brushes_;
     std::map<AnsiString, TBitmapHandle> bitmaps_;
+    std::map<std::tuple<AnsiString, int, int, int>, TBitmapHandle> scaled_;
     std::map<std::tuple<AnsiString, int, int>, TIconHandle> icons_;
 };
 
