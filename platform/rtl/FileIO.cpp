@@ -108,6 +108,19 @@ bool ReadAll(std::string& buffer, std::uintmax_t expected, const std::function<v
     buffer.resize(have);
     return true;
 }
+// Puts bytes over the content of a file that has other names too, so that every name sees them;
+// rewrite(text) writes text from the start, cuts the file there and flushes it. The new bytes are
+// already complete on disk beside it, so a failure here is rare; it puts the old bytes back.
+template <typename Rewrite>
+void RewriteInPlace(const std::string& old, std::string_view bytes, Rewrite rewrite) {
+    if (Faulty(TSaveStep::Replace)) {
+        rewrite(bytes.substr(0, bytes.size() / 2));
+    } else if (rewrite(bytes)) {
+        return;
+    }
+    rewrite(old);
+    ThrowWrite();
+}
 } // namespace
 
 void FileIOTest::SetSaveFault(std::optional<TSaveStep> step) {
@@ -189,22 +202,71 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
     return bytes;
 }
 
+namespace {
+// The file a name finally refers to, through any symbolic links; the name itself when that cannot be told.
+TPath FinalPath(HANDLE file, const TPath& path) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+        if (length == 0) return path;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return TPath(buffer);
+        }
+        buffer.resize(length);
+    }
+}
+
+bool WriteAllAt0(HANDLE file, std::string_view bytes) {
+    if (!SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN)) return false;
+    for (std::size_t done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return SetEndOfFile(file) && FlushFileBuffers(file);
+}
+
+std::string ReadFromStart(HANDLE file, std::uintmax_t size) {
+    std::string bytes;
+    const bool ok = SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) &&
+                    ReadAll(bytes, size, {}, [&](char* to, std::size_t count) {
+                        DWORD got = 0;
+                        if (!ReadFile(file, to, static_cast<DWORD>(count), &got, nullptr)) return -1LL;
+                        return static_cast<long long>(got);
+                    });
+    if (!ok) ThrowWrite();
+    return bytes;
+}
+} // namespace
+
 void WriteFileSafely(const TPath& path, std::string_view bytes) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    // Through a symbolic link the file it points to is written, and the link stays.
+    TPath target = path;
+    BY_HANDLE_FILE_INFORMATION info{};
+    // Fails when the rights forbid writing or another program holds the file without sharing.
+    THandle existing(replacing ? CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                               : INVALID_HANDLE_VALUE);
     if (replacing) {
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ThrowCreate(path);
-        // Fails when the rights forbid writing or another program holds the file without sharing.
-        THandle probe(CreateFileW(path.c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!probe.Valid()) ThrowCreate(path);
+        if (!existing.Valid() || !GetFileInformationByHandle(existing.Get(), &info)) ThrowCreate(path);
+        if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ThrowCreate(path);
+        target = FinalPath(existing.Get(), path);
     }
+    // A file with several names is written in place, so that all of them see the new table.
+    const bool inPlace = replacing && info.nNumberOfLinks > 1;
+    if (!inPlace && existing.Valid()) existing.Close();
 
     TPath tempPath;
     HANDLE created = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < kCreateAttempts && !Faulty(TSaveStep::Create); ++attempt) {
-        tempPath = TempNameFor(path);
+        tempPath = TempNameFor(target);
         created = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
         if (created != INVALID_HANDLE_VALUE) break;
@@ -228,20 +290,27 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     if (Faulty(TSaveStep::Flush) || !FlushFileBuffers(file.Get())) ThrowWrite();
     if (!file.Close()) ThrowWrite();
 
+    if (inPlace) {
+        const auto size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+        const std::string old = ReadFromStart(existing.Get(), size);
+        RewriteInPlace(old, bytes, [&](std::string_view text) { return WriteAllAt0(existing.Get(), text); });
+        return; // the temporary copy goes with temp
+    }
+
     if (Faulty(TSaveStep::Replace)) ThrowCreate(path);
     bool moved = false;
     if (replacing) {
         // ReplaceFileW carries over rights and identity but not these.
-        const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        const DWORD kept = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         if (kept) SetFileAttributesW(tempPath.c_str(), kept);
         // Keeps the old file's rights, creation time and streams.
-        moved = ReplaceFileW(path.c_str(), tempPath.c_str(), nullptr,
+        moved = ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                              nullptr) != 0;
         if (!moved && GetLastError() == ERROR_FILE_NOT_FOUND) replacing = false; // removed meanwhile
     }
-    if (!replacing) moved = MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replacing) moved = MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     if (!moved) ThrowCreate(path);
     temp.Release();
 }
@@ -277,6 +346,32 @@ public:
 private:
     TPath path_;
 };
+
+bool WriteAllAt0(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::pwrite(fd, bytes.data() + done, std::min(bytes.size() - done, kMaxChunk),
+                                         static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+}
+
+std::string ReadFromStart(int fd, std::uintmax_t size) {
+    std::string bytes;
+    off_t at = 0;
+    const bool ok = ReadAll(bytes, size, {}, [&](char* to, std::size_t count) {
+        ssize_t got;
+        do
+            got = ::pread(fd, to, count, at);
+        while (got < 0 && errno == EINTR);
+        if (got > 0) at += got;
+        return static_cast<long long>(got);
+    });
+    if (!ok) ThrowWrite();
+    return bytes;
+}
 
 void SyncFolder(const TPath& file) {
     const TPath folder = file.parent_path().empty() ? TPath(".") : file.parent_path();
@@ -324,12 +419,15 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing) {
         if (!S_ISREG(old.st_mode)) ThrowCreate(path);
-        // rename() would replace a read-only file; refuse as creating it anew would.
-        TFd probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-        if (probe.Get() < 0) ThrowCreate(path);
     } else if (errno != ENOENT) {
         ThrowCreate(path);
     }
+    // A file with several names is written in place, so that all of them see the new table.
+    const bool inPlace = replacing && old.st_nlink > 1;
+    // rename() would replace a read-only file; refuse as creating it anew would.
+    const int access = inPlace ? O_RDWR : O_WRONLY;
+    TFd existing(replacing ? ::open(target.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1);
+    if (replacing && existing.Get() < 0) ThrowCreate(path);
 
     TPath tempPath;
     int created = -1;
@@ -360,6 +458,11 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     if (Faulty(TSaveStep::Flush) || ::fsync(file.Get()) != 0) ThrowWrite();
     if (!file.Close()) ThrowWrite();
 
+    if (inPlace) {
+        const std::string before = ReadFromStart(existing.Get(), static_cast<std::uintmax_t>(old.st_size));
+        RewriteInPlace(before, bytes, [&](std::string_view text) { return WriteAllAt0(existing.Get(), text); });
+        return; // the temporary copy goes with temp
+    }
     if (Faulty(TSaveStep::Replace) || ::rename(tempPath.c_str(), target.c_str()) != 0) ThrowCreate(path);
     temp.Release();
     SyncFolder(target);

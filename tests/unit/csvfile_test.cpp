@@ -295,6 +295,57 @@ TEST_F(CsvFile, SaveReplacesTheFileKeepingItsRightsAndLinks) {
     EXPECT_EQ(FilesIn(folder_), (std::set<std::string>{"citydata.csv", "link.csv"}));
 }
 
+TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
+    const fs::path shared = folder_ / "shared", app = folder_ / "app";
+    const struct {
+        const char* how;
+        fs::path file;     // the file the link names
+        fs::path linkText; // what a symbolic link holds; empty for a hard link
+    } cases[] = {
+        {"symbolic link beside", app / "real.csv", "real.csv"},
+        {"symbolic link to another folder", shared / "cities.csv", "../shared/cities.csv"},
+        {"hard link beside", app / "real.csv", {}},
+        {"hard link in another folder", shared / "cities.csv", {}},
+    };
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(shared);
+        fs::remove_all(app);
+        fs::create_directories(shared);
+        fs::create_directories(app);
+        const fs::path name = app / "citydata.csv";
+        WriteBytes(c.file, "old\r\n");
+        if (c.linkText.empty())
+            fs::create_hard_link(c.file, name);
+        else
+            fs::create_symlink(c.linkText, name);
+        const auto appFiles = FilesIn(app), sharedFiles = FilesIn(shared);
+
+        SaveGridToCsvFile(grid, name);
+        EXPECT_EQ(ReadBytes(c.file), "a,1,2,3\r\n");
+        EXPECT_EQ(ReadBytes(name), "a,1,2,3\r\n");
+        EXPECT_EQ(fs::is_symlink(name), !c.linkText.empty());
+        if (c.linkText.empty()) {
+            EXPECT_TRUE(fs::equivalent(name, c.file));
+        }
+        EXPECT_EQ(FilesIn(app), appFiles);
+        EXPECT_EQ(FilesIn(shared), sharedFiles);
+
+        // A failure while the file is rewritten in place puts the old bytes back.
+        WriteBytes(c.file, "old\r\n");
+        FileIOTest::SetSaveFault(TSaveStep::Replace);
+        const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, name); });
+        FileIOTest::SetSaveFault(std::nullopt);
+        EXPECT_EQ(caught.className, c.linkText.empty() ? "EWriteError" : "EFCreateError");
+        EXPECT_EQ(ReadBytes(c.file), "old\r\n");
+        EXPECT_EQ(FilesIn(app), appFiles);
+        EXPECT_EQ(FilesIn(shared), sharedFiles);
+    }
+}
+
 TEST_F(CsvFile, SaveThatCannotCreateNamesTheFile) {
     const fs::path path = folder_ / "missing" / "citydata.csv";
     TGridModel grid;
