@@ -122,7 +122,8 @@ void SaveGridToCsvFile(const TGridModel& grid, const TPath& path) {
         for (int c = 0; c < cols; ++c) {
             if (c > 0) text += ',';
             const AnsiString& cell = grid.Cells(c, r);
-            // The reader splits lines before fields, quoted or not: such a row could not be read back.
+            // The reader splits lines before fields, quoted or not: such a row could not be read back
+            // (docs/behaviour.md).
             if (cell.find_first_of("\r\n") != AnsiString::npos)
                 throw EWriteError(Format(kLineBreakInCell, {std::int64_t{r} + 1}));
             // A blank at the end of a line is skipped on reading; the bare comma alone reads back as " ".

@@ -23,7 +23,8 @@ bool IsDataRow(const TStringGrid& grid, int row) {
     return row >= 1 && row < grid.RowCount();
 }
 
-// The edit boxes hold one line; a break put in by another program would split the row in the file.
+// The edit boxes hold one line; a break put in by another program would split the row in the file
+// (docs/behaviour.md).
 AnsiString OnOneLine(AnsiString text) {
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return text;
