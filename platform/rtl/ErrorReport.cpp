@@ -1,33 +1,13 @@
 #include "platform/rtl/ErrorReport.h"
 
+#include <cstdio>
 #include <utility>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
-
 namespace {
-#ifdef _WIN32
-std::wstring WideFrom932(const AnsiString& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-#endif
-
+// Without a sink (no realisation yet or any more, or a test that wants none) reports go to
+// standard error; the Windows realisation installs its stop box while it lives.
 void ShowDefault(const AnsiString& caption, const AnsiString& text) {
-#ifdef _WIN32
-    // No owner and task modal: every window of the program is disabled while the box is up.
-    MessageBoxW(nullptr, WideFrom932(text).c_str(), WideFrom932(caption).c_str(),
-                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-#else
     std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-#endif
 }
 
 TErrorReportSink& Sink() {

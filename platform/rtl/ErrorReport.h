@@ -13,8 +13,8 @@ AnsiString ErrorReportText(const Exception& error, std::string_view moduleName, 
 
 using TErrorReportSink = std::function<void(const AnsiString& caption, const AnsiString& text)>;
 
-// Replaces the way reports are shown; an empty sink restores the default (a stop box on Windows,
-// standard error elsewhere).
+// Replaces the way reports are shown; an empty sink restores the default, standard error. The
+// Windows realisation shows them in a task-modal stop box (platform/win32/Win32Realisation.cpp).
 void SetErrorReportSink(TErrorReportSink sink);
 
 // The executable's file name without its folder, as reports name it.

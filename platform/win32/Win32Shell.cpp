@@ -1,9 +1,12 @@
 #include "platform/win32/Win32Shell.h"
 
+#include "platform/win32/Win32Text.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,15 +61,8 @@ int TWin32Shell::OpenFile(const TPath& file, void* ownerWindow) {
 }
 
 int TWin32Shell::Open(const AnsiString& target, void* ownerWindow) {
-    std::wstring wide;
-    if (!target.empty()) {
-        if (target.size() > INT_MAX) return kShellFileNotFound;
-        int size = static_cast<int>(target.size());
-        int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, target.data(), size, nullptr, 0);
-        if (n <= 0) return kShellFileNotFound;
-        wide.resize(n);
-        if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, target.data(), size, wide.data(), n) != n)
-            return kShellFileNotFound;
-    }
-    return Execute(wide, nullptr, ownerWindow);
+    // Strict: a target with bytes that are no Shift-JIS would open some other file.
+    const std::optional<std::wstring> wide = WideFrom932Strict(target);
+    if (!wide) return kShellFileNotFound;
+    return Execute(*wide, nullptr, ownerWindow);
 }

@@ -1,42 +1,13 @@
 #include "platform/win32/Win32VersionService.h"
 
+#include "platform/win32/Win32Text.h"
+
 #include <windows.h>
 #include <winver.h>
 
-#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
-
-namespace {
-
-constexpr UINT kCodePage = 932;
-
-// Shift-JIS to UTF-16; false for bytes that are not Shift-JIS.
-bool ToWide(const AnsiString& text, std::wstring& wide) {
-    wide.clear();
-    if (text.empty()) return true;
-    if (text.size() > INT_MAX) return false;
-    int size = static_cast<int>(text.size());
-    int n = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (n <= 0) return false;
-    wide.resize(n);
-    return MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), n) == n;
-}
-
-AnsiString ToAnsi(const wchar_t* text, std::size_t length) {
-    if (length == 0 || length > INT_MAX) return {};
-    int size = static_cast<int>(length);
-    // No best fit: a character the code page lacks shows as '?', not as a look-alike.
-    int n = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text, size, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return {};
-    AnsiString ansi(n, '\0');
-    if (WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text, size, ansi.data(), n, nullptr, nullptr) !=
-        n)
-        return {};
-    return ansi;
-}
-
-} // namespace
 
 struct TWin32VersionService::TVersionDll {
     HMODULE Module = nullptr;
@@ -87,11 +58,13 @@ bool TWin32VersionService::QueryText(std::span<const std::byte> data, const Ansi
                                      AnsiString& value) {
     value.clear();
     const TVersionDll* dll = Dll();
-    std::wstring query;
-    if (!dll || data.empty() || !ToWide(subBlock, query)) return false;
+    if (!dll || data.empty()) return false;
+    // Strict: a key with bytes that are no Shift-JIS would look up another key.
+    const std::optional<std::wstring> query = WideFrom932Strict(subBlock);
+    if (!query) return false;
     void* found = nullptr;
     UINT length = 0;
-    if (!dll->Query(data.data(), query.c_str(), &found, &length)) return false;
+    if (!dll->Query(data.data(), query->c_str(), &found, &length)) return false;
     if (!found) return false;
     // The answer must lie inside the data; its length counts characters and may or may not
     // include the terminating NUL, so read no further than either that length or the data's end.
@@ -104,6 +77,7 @@ bool TWin32VersionService::QueryText(std::span<const std::byte> data, const Ansi
     std::size_t n = 0;
     while (n < count && text[n] != L'\0')
         ++n;
-    value = ToAnsi(text, n);
+    // Lenient: a character code page 932 lacks shows as '?'.
+    value = AnsiFromWide(std::wstring_view(text, n));
     return true;
 }
