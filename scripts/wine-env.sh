@@ -23,7 +23,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Raise it whenever qm_wine_configure changes: existing prefixes are then configured again.
-qm_prefix_version=6
+qm_prefix_version=7
 
 qm_log() { echo "wine-env: $*" >&2; }
 
@@ -44,10 +44,23 @@ qm_wine_regedit() {
     return $rc
 }
 
+# The registry's hex form of a LOGFONTW: HEIGHT WEIGHT FACE (ASCII), everything else zero but the
+# pitch and family (variable pitch, Swiss), as Wine writes its own.
+qm_logfont_hex() {
+    local height=$1 weight=$2 face=$3 out='' i v
+    for v in "$height" 0 0 0 "$weight"; do
+        for ((i = 0; i < 32; i += 8)); do out+=$(printf '%02x,' $(((v >> i) & 255))); done
+    done
+    out+='00,00,00,00,00,00,00,22'
+    for ((i = 0; i < 32; i++)); do
+        if ((i < ${#face})); then out+=$(printf ',%02x,00' "'${face:i:1}"); else out+=',00,00'; fi
+    done
+    echo "$out"
+}
+
 qm_wine_configure() {
     local kind=$1
-    # The program's fonts, and MS UI Gothic, to which Windows links its UI fonts (captions, menus,
-    # status bars) for Japanese under any code page, as on a real Western Windows.
+    # The program's fonts, and MS UI Gothic, the face of Windows' own Japanese UI.
     local settings='[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "ＭＳ Ｐゴシック"="IPAPGothic"
 "ＭＳ ゴシック"="IPAGothic"
@@ -56,6 +69,16 @@ qm_wine_configure() {
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 '
+    # Title bars, menus and message boxes in MS UI Gothic under every code page. Wine's default
+    # is MS Shell Dlg, which a Western code page makes Tahoma: its link to a Japanese face serves
+    # the regular weight only, so bold captions in Japanese came out as boxes. The heights are
+    # Wine's own at 96 dpi; it scales them to the screen's dpi.
+    local metric weight
+    settings+=$'\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\n'
+    for metric in CaptionFont:700 SmCaptionFont:400 MenuFont:400 MessageFont:400 StatusFont:400 IconFont:400; do
+        weight=${metric#*:}
+        settings+="\"${metric%%:*}\"=hex:$(qm_logfont_hex -11 "$weight" "MS UI Gothic")"$'\n'
+    done
     # The run prefix opens .htm documents (the read-me) in the desktop's browser: Wine's own
     # htmlfile command hands them to winebrowser, which calls xdg-open. Without mshtml nothing
     # else registers the type; the test prefix keeps none, so a request for it fails there.
