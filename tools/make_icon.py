@@ -4,10 +4,11 @@
     make_icon.py [--out PATH] [--preview PNG]
 
 The icon is a clock face that is also a globe: a navy sea disc in a silver bezel, green land
-masses, white hands at ten past ten. It holds 16x16, 32x32 and 48x48 images, each 8 bits per
-pixel with a 256-entry palette and a 1-bit transparency mask. Each pixel is the average of an
-8x8 grid of samples, mapped to the nearest palette entry; the palette is the base colours plus
-blends of every pair, so edges inside the disc stay smooth with only a few dozen colours.
+masses, white hands at ten past ten. One drawing gives every size Windows asks for at the common
+display scales: 16, 20, 24, 32, 40, 48, 64 and 256 pixels, so no size is ever made by enlarging
+another. Each image is 32 bits per pixel with an alpha channel (the 256-pixel one PNG-compressed,
+as Windows expects at that size). A pixel's alpha is the share of its samples inside the disc and
+its colour the average of those samples, so the rim and every edge are smooth.
 """
 import argparse
 import math
@@ -18,17 +19,20 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(os.path.dirname(HERE), "resources", "Quillmere.ico")
-SIZES = (16, 32, 48)
-SAMPLES = 8
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+PNG_SIZES = (256,)  # stored as PNG; the smaller ones as bitmaps, which every Windows reads
 
-TRANSPARENT = (0, 0, 0)  # palette index 0: the colour under the mask must be black
+
+def Samples(size):
+    """Samples per pixel along each axis: fewer where a pixel is a small part of any detail."""
+    return 8 if size <= 64 else 4
+
+
 NAVY = (0x00, 0x00, 0x80)
 GREEN = (0x00, 0x80, 0x00)
 SILVER = (0xC8, 0xC8, 0xD0)
 RIM = (0x50, 0x50, 0x60)
 WHITE = (0xFF, 0xFF, 0xFF)
-BASES = (NAVY, GREEN, SILVER, RIM, WHITE)
-BLEND_STEPS = 8
 
 # Land as polygons in unit coordinates (x right, y up, disc radius 1): the Atlantic side of
 # the globe, the Americas on the left, Europe and Africa on the right.
@@ -49,17 +53,6 @@ HUB = 0.13
 HAND_EDGE = 0.05  # a navy edge keeps the hands apart from the land behind them
 BEZEL = 0.14
 RIM_WIDTH = 0.05
-
-
-def Palette():
-    colours = [TRANSPARENT] + list(BASES)
-    for i, a in enumerate(BASES):
-        for b in BASES[i + 1:]:
-            for k in range(1, BLEND_STEPS):
-                t = k / BLEND_STEPS
-                colours.append(tuple(round(a[c] * (1 - t) + b[c] * t) for c in range(3)))
-    assert len(colours) <= 256
-    return colours + [TRANSPARENT] * (256 - len(colours))
 
 
 def InPolygon(x, y, points):
@@ -97,90 +90,95 @@ def ColourAt(x, y):
     return NAVY
 
 
-def Render(size, palette):
-    """Rows top-down of palette indexes, and rows of mask bits (1 = transparent)."""
-    pixels, mask = [], []
+def Render(size):
+    """Rows top-down of (red, green, blue, alpha) pixels."""
+    samples = Samples(size)
     half = size / 2
+    rows = []
     for py in range(size):
-        row, maskRow = [], []
+        row = []
         for px in range(size):
             hits = []
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = (px + (sx + 0.5) / SAMPLES - half) / half
-                    y = (half - py - (sy + 0.5) / SAMPLES) / half
+            for sy in range(samples):
+                y = (half - py - (sy + 0.5) / samples) / half
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples - half) / half
                     c = ColourAt(x, y)
                     if c is not None:
                         hits.append(c)
-            if len(hits) * 2 < SAMPLES * SAMPLES:
-                row.append(0)
-                maskRow.append(1)
+            if not hits:
+                row.append((0, 0, 0, 0))
                 continue
-            mean = [sum(c[i] for c in hits) / len(hits) for i in range(3)]
-            best = min(range(1, len(palette)),
-                       key=lambda i: sum((palette[i][c] - mean[c]) ** 2 for c in range(3)))
-            row.append(best)
-            maskRow.append(0)
-        pixels.append(row)
-        mask.append(maskRow)
-    return pixels, mask
+            colour = tuple(round(sum(c[i] for c in hits) / len(hits)) for i in range(3))
+            row.append(colour + (round(255 * len(hits) / samples ** 2),))
+        rows.append(row)
+    return rows
 
 
-def IconImage(size, palette):
-    pixels, mask = Render(size, palette)
-    xorStride = (size + 3) // 4 * 4
-    andStride = (size + 31) // 32 * 4
-    xorData = b"".join(bytes(row) + bytes(xorStride - size) for row in reversed(pixels))
-    andData = b""
-    for row in reversed(mask):
-        bits = bytearray(andStride)
-        for x, m in enumerate(row):
-            if m:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        andData += bytes(bits)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0,
-                         len(xorData) + len(andData), 0, 0, 0, 0)
-    paletteData = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    return header + paletteData + xorData + andData, pixels, mask
-
-
-def IcoBytes():
-    palette = Palette()
-    images = [IconImage(size, palette)[0] for size in SIZES]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in zip(SIZES, images):
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8, len(data), offset)
-        offset += len(data)
-    return out + b"".join(images)
-
-
-def WritePreview(path, scale=6):
-    """All sizes side by side on a checkerboard, enlarged, as a PNG (for looking at the design)."""
-    palette = Palette()
-    renders = [Render(size, palette) for size in SIZES]
-    width = sum(SIZES) * scale + 8 * (len(SIZES) + 1)
-    height = max(SIZES) * scale + 16
-    rows = []
-    for y in range(height):
-        row = bytearray()
-        for x in range(width):
-            colour = (0xE0, 0xE0, 0xE0) if (x // 8 + y // 8) % 2 else (0xFF, 0xFF, 0xFF)
-            left = 8
-            for size, (pixels, mask) in zip(SIZES, renders):
-                px, py = (x - left) // scale, (y - 8) // scale
-                if 0 <= px < size and 0 <= py < size and x >= left and y >= 8 and not mask[py][px]:
-                    colour = palette[pixels[py][px]]
-                left += size * scale + 8
-            row += bytes(colour)
-        rows.append(b"\0" + bytes(row))
+def PngBytes(rows):
+    """An RGBA PNG of rows of (red, green, blue, alpha) pixels."""
 
     def Chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
 
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + Chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + Chunk(b"IDAT", zlib.compress(raw, 9)) + Chunk(b"IEND", b""))
+
+
+def BitmapBytes(rows):
+    """An icon image as a 32-bit bitmap: header, BGRA rows bottom-up, then the 1-bit mask (set
+    where the pixel is fully transparent) that Windows still reads for its own uses."""
+    size = len(rows)
+    andStride = (size + 31) // 32 * 4
+    xorData = b"".join(bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in reversed(rows))
+    andData = b""
+    for row in reversed(rows):
+        bits = bytearray(andStride)
+        for x, pixel in enumerate(row):
+            if pixel[3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        andData += bytes(bits)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xorData) + len(andData), 0, 0, 0, 0)
+    return header + xorData + andData
+
+
+def IcoBytes(renders=None):
+    renders = renders or {size: Render(size) for size in SIZES}
+    images = [PngBytes(renders[size]) if size in PNG_SIZES else BitmapBytes(renders[size]) for size in SIZES]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in zip(SIZES, images):
+        # A size of 256 is written as 0 in the directory's byte.
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(images)
+
+
+def WritePreview(path):
+    """All sizes side by side on a checkerboard, the small ones enlarged, as a PNG."""
+    scales = {size: max(1, 128 // size) for size in SIZES}
+    renders = {size: Render(size) for size in SIZES}
+    width = sum(size * scales[size] for size in SIZES) + 8 * (len(SIZES) + 1)
+    height = max(size * scales[size] for size in SIZES) + 16
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            colour = (0xE0, 0xE0, 0xE0) if (x // 8 + y // 8) % 2 else (0xFF, 0xFF, 0xFF)
+            left = 8
+            for size in SIZES:
+                scale = scales[size]
+                px, py = (x - left) // scale, (y - 8) // scale
+                if x >= left and y >= 8 and px < size and py < size:
+                    *rgb, alpha = renders[size][py][px]
+                    colour = tuple(round((c * alpha + b * (255 - alpha)) / 255) for c, b in zip(rgb, colour))
+                left += size * scale + 8
+            row.append(colour + (255,))
+        rows.append(row)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + Chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + Chunk(b"IDAT", zlib.compress(b"".join(rows))) + Chunk(b"IEND", b""))
+        f.write(PngBytes(rows))
 
 
 def main(argv=None):

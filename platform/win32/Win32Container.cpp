@@ -577,10 +577,13 @@ void TFormPeer::AttachIcons() {
     TPicture picture = Form().Icon;
     if (picture.Kind != TPicture::TKind::Icon && Application) picture = Application->Icon;
     if (picture.Kind != TPicture::TKind::Icon) return;
+    // The sizes of this window's dpi, which its monitor may not share with the others.
     TGdiCache& gdi = Win32Context().Gdi();
-    HICON big = gdi.Icon(picture.ResourceName, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    HICON small =
-        gdi.Icon(picture.ResourceName, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    const int dpi = Scale().Dpi;
+    HICON big = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXICON, dpi),
+                         SystemMetricForDpi(SM_CYICON, dpi));
+    HICON small = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXSMICON, dpi),
+                           SystemMetricForDpi(SM_CYSMICON, dpi));
     if (big) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
@@ -743,6 +746,7 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DPICHANGED: {
         SetDpi(HIWORD(wParam));
+        AttachIcons();
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

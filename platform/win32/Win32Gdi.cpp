@@ -95,7 +95,18 @@ HICON TGdiCache::Icon(const AnsiString& name, int width, int height) {
     auto it = icons_.find(key);
     if (it != icons_.end()) return it->second.get();
     std::wstring wide = WideFrom932(name);
-    auto* icon = static_cast<HICON>(LoadImageW(instance_, wide.c_str(), IMAGE_ICON, width, height, 0));
+    // Shrinks the next larger image of the icon where none has the size; LoadImage may enlarge a
+    // smaller one. Only the common controls of version 6 have it.
+    using TLoadIconWithScaleDown = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const auto loadScaledDown = [] {
+        HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+        return controls ? reinterpret_cast<TLoadIconWithScaleDown>(
+                              reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")))
+                        : nullptr;
+    }();
+    HICON icon = nullptr;
+    if (!loadScaledDown || FAILED(loadScaledDown(instance_, wide.c_str(), width, height, &icon)))
+        icon = static_cast<HICON>(LoadImageW(instance_, wide.c_str(), IMAGE_ICON, width, height, 0));
     return icons_.emplace(std::move(key), TIconHandle(icon)).first->second.get();
 }
 

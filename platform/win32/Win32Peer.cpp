@@ -59,6 +59,15 @@ int WindowDpi(HWND window) {
     return dpi > 0 ? dpi : 96;
 }
 
+int SystemMetricForDpi(int index, int dpi) {
+    using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto forDpi =
+        SystemFunction<TGetSystemMetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
+    // Older systems know one dpi, the screen's, and size their metrics for it.
+    return GetSystemMetrics(index);
+}
+
 // --- context ---
 
 TWin32Context::TWin32Context(HINSTANCE instance) : instance_(instance), gdi_(instance) {}

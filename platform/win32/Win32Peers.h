@@ -63,6 +63,8 @@ TWin32Context& Win32Context();
 void SetWin32Context(TWin32Context* context);
 
 int WindowDpi(HWND window);
+// A system metric (SM_CXICON, ...) as a window at that dpi needs it.
+int SystemMetricForDpi(int index, int dpi);
 // The shift state of a mouse message's key flags, with Alt from the keyboard.
 TShiftState ShiftFromKeys(WPARAM keys);
 
