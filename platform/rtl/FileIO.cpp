@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
+#include <dirent.h>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,14 +81,33 @@ std::string RandomHex() {
     return text;
 }
 
+// The file called name in folder.
+TPath InFolder(const TPath& folder, const TPath& name) {
+    TPath path = folder.empty() ? TPath() : folder / "";
+    path += name;
+    return path;
+}
+
 // A fresh name beside target that no file is likely to have; creation checks that none does.
 TPath TempNameFor(const TPath& target) {
-    const TPath folder = target.parent_path();
-    TPath name = folder.empty() ? TPath() : folder / "";
+    TPath name;
     name += ".";
     name += target.filename();
     name += "." + RandomHex() + ".tmp";
-    return name;
+    return InFolder(target.parent_path(), name);
+}
+
+// Whether name is one TempNameFor(file) could have made: "." file "." sixteen hex digits ".tmp".
+template <typename Char>
+bool IsTempNameFor(std::basic_string_view<Char> name, std::basic_string_view<Char> file) {
+    constexpr std::size_t kHex = 16;
+    if (name.size() != file.size() + kHex + 6 || name[0] != '.' || name.substr(1, file.size()) != file)
+        return false;
+    std::size_t i = file.size() + 1;
+    if (name[i++] != '.') return false;
+    for (const std::size_t end = i + kHex; i < end; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+    return name[i] == '.' && name[i + 1] == 't' && name[i + 2] == 'm' && name[i + 3] == 'p';
 }
 
 // Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown;
@@ -242,7 +264,57 @@ std::string ReadFromStart(HANDLE file, std::uintmax_t size) {
 }
 } // namespace
 
+// A save killed part way leaves its temporary file; one older than this save is nobody's any more.
+void RemoveStaleTempFiles(const TPath& target, const FILETIME& start) {
+    const std::wstring file = target.filename().native();
+    const TPath folder = target.parent_path();
+    const TPath pattern = InFolder(folder, L"." + file + L".*.tmp");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            IsTempNameFor(name, std::wstring_view(file)) && CompareFileTime(&found.ftLastWriteTime, &start) < 0)
+            DeleteFileW(InFolder(folder, std::wstring(name)).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The empty "rf*.tmp" files in folder: Wine's ReplaceFileW makes one to move the old file to, and
+// leaves it behind when the move fails.
+std::vector<std::wstring> EmptyReplaceFiles(const TPath& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search =
+        FindFirstFileExW(InFolder(folder, L"rf*.tmp").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && found.nFileSizeLow == 0 &&
+            found.nFileSizeHigh == 0)
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// ReplaceFileW, taking away the empty file it may leave when it fails: one that was not there before.
+bool ReplaceLeavingNothing(const TPath& target, const TPath& replacement) {
+    const TPath folder = target.parent_path();
+    const std::vector<std::wstring> before = EmptyReplaceFiles(folder);
+    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        return true;
+    const DWORD error = GetLastError();
+    for (const std::wstring& name : EmptyReplaceFiles(folder))
+        if (std::find(before.begin(), before.end(), name) == before.end()) DeleteFileW(InFolder(folder, name).c_str());
+    SetLastError(error);
+    return false;
+}
+
 void WriteFileSafely(const TPath& path, std::string_view bytes) {
+    FILETIME start;
+    GetSystemTimeAsFileTime(&start);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     // Through a symbolic link the file it points to is written, and the link stays.
@@ -262,6 +334,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     // A file with several names is written in place, so that all of them see the new table.
     const bool inPlace = replacing && info.nNumberOfLinks > 1;
     if (!inPlace && existing.Valid()) existing.Close();
+    RemoveStaleTempFiles(target, start);
 
     TPath tempPath;
     HANDLE created = INVALID_HANDLE_VALUE;
@@ -305,9 +378,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
                                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         if (kept) SetFileAttributesW(tempPath.c_str(), kept);
         // Keeps the old file's rights, creation time and streams.
-        moved = ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
-                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                             nullptr) != 0;
+        moved = ReplaceLeavingNothing(target, tempPath);
         if (!moved && GetLastError() == ERROR_FILE_NOT_FOUND) replacing = false; // removed meanwhile
     }
     if (!replacing) moved = MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
@@ -373,6 +444,24 @@ std::string ReadFromStart(int fd, std::uintmax_t size) {
     return bytes;
 }
 
+// A save killed part way leaves its temporary file; one older than this save is nobody's any more.
+void RemoveStaleTempFiles(const TPath& target, const timespec& start) {
+    const std::string file = target.filename().native();
+    const TPath folder = target.parent_path().empty() ? TPath(".") : target.parent_path();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (!IsTempNameFor(std::string_view(entry->d_name), std::string_view(file)) ||
+            ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const timespec& written = info.st_mtim;
+        if (written.tv_sec < start.tv_sec || (written.tv_sec == start.tv_sec && written.tv_nsec < start.tv_nsec))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 void SyncFolder(const TPath& file) {
     const TPath folder = file.parent_path().empty() ? TPath(".") : file.parent_path();
     TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -407,6 +496,8 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 }
 
 void WriteFileSafely(const TPath& path, std::string_view bytes) {
+    timespec start{};
+    clock_gettime(CLOCK_REALTIME, &start);
     // Through a symbolic link the file it points to is replaced, not the link.
     TPath target = path;
     std::error_code error;
@@ -428,6 +519,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     const int access = inPlace ? O_RDWR : O_WRONLY;
     TFd existing(replacing ? ::open(target.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1);
     if (replacing && existing.Get() < 0) ThrowCreate(path);
+    RemoveStaleTempFiles(target, start);
 
     TPath tempPath;
     int created = -1;

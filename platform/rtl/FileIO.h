@@ -22,6 +22,7 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 // new file beside it, which takes the old one's place only once it is complete on disk
 // (docs/behaviour.md). Through a symbolic link the file it names is replaced and the link stays; a
 // file with several names is written in place once the new file is complete, so all names see it.
+// Temporary files of this pattern that earlier saves left beside it are removed (docs/behaviour.md).
 // Throws EFCreateError when the file cannot be created or replaced (missing folder, read-only or
 // locked file), EWriteError when the bytes do not all reach the disk (disk full).
 void WriteFileSafely(const TPath& path, std::string_view bytes);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Saving the city table when the city file cannot be replaced: held open without sharing by another
-# program, marked read-only, or in a folder that refuses new files. Each time the error box names the
-# file, the file keeps its bytes and the folder is left as it was; once the obstacle is gone the same
-# window saves the table.
+# Saving the city table when the city file cannot be replaced: held open by another program without
+# sharing or without delete sharing, marked read-only, or in a folder that refuses new files. Each time
+# the error box names the file, the file keeps its bytes and the folder is left as it was; once the
+# obstacle is gone the same window saves the table. Last, a save takes away the temporary files that
+# earlier, killed saves left, and nothing else.
 #
 # Only under ja_JP.UTF-8: the message and the path take the same road under any code page, and
 # test_menu_commands saves under both.
@@ -36,9 +37,11 @@ mkdir "$helper"
 lock_pid=
 lock_fd=
 
+# hold_locked [rw]: without an argument nothing else may open the file; with rw others may read and
+# write it but not delete or rename it.
 hold_locked() {
     mkfifo "$helper/stdin"
-    e2e_env wine "$E2E_BIN/lockfile.exe" "$(e2e_winpath citydata.csv)" 60 <"$helper/stdin" >"$helper/out" 2>&1 &
+    e2e_env wine "$E2E_BIN/lockfile.exe" "$(e2e_winpath citydata.csv)" 60 "$@" <"$helper/stdin" >"$helper/out" 2>&1 &
     lock_pid=$!
     # Opening the writing end lets the helper start; closing it later tells the helper to let go.
     exec {lock_fd}>"$helper/stdin"
@@ -59,6 +62,14 @@ release_locked() {
     rm -f "$helper/stdin"
     e2e_expect_eq "$status" 0 "the lock helper's exit code"
     grep -q '^released' "$helper/out" || e2e_fail "the lock helper did not release the file"
+}
+
+hold_undeletable() {
+    hold_locked rw
+}
+
+release_undeletable() {
+    release_locked
 }
 
 hold_readonly() {
@@ -95,9 +106,10 @@ qmd wait "$edit" >/dev/null
 qm_add_city "リマ" -5 94 132
 qmd status Quillmere --panel 1 --equals 3 >/dev/null
 
-declare -A obstacles=([locked]="the file held open without sharing" [readonly]="the file read-only"
+declare -A obstacles=([locked]="the file held open without sharing"
+    [undeletable]="the file held open without delete sharing" [readonly]="the file read-only"
     [folder]="the folder read-only")
-for obstacle in locked readonly folder; do
+for obstacle in locked undeletable readonly folder; do
     write_original
     "hold_$obstacle" || continue
     e2e_log "saving with ${obstacles[$obstacle]}"
@@ -118,3 +130,23 @@ for obstacle in locked readonly folder; do
     e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after the save ($obstacle)"
     qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "an error box after the save ($obstacle)"
 done
+
+# Temporary files of killed saves: of this file's pattern and older than the save, they go; a fresh
+# one (another save under way) and files of other names stay.
+write_original
+stale=(.citydata.csv.0123456789abcdef.tmp .citydata.csv.fedcba9876543210.tmp)
+for name in "${stale[@]}" .citydata.csv.1111111111111111.tmp .citydata.csv.0123456789ABCDEF.tmp \
+    .real.csv.0123456789abcdef.tmp rf1A2B.tmp; do
+    : >"$E2E_DIR/$name"
+    touch -d '1 hour ago' "$E2E_DIR/$name"
+done
+touch -d 'now + 1 hour' "$E2E_DIR/.citydata.csv.1111111111111111.tmp"
+expected=$(ls -A "$E2E_DIR" | grep -vxF -e "${stale[0]}" -e "${stale[1]}")
+e2e_log "saving beside the temporary files of earlier saves"
+save
+for _ in $(seq 50); do
+    [ "$(bytes)" = "$saved" ] && break
+    sleep 0.1
+done
+e2e_expect_eq "$(bytes)" "$saved" "the city file saved beside old temporary files"
+e2e_expect_eq "$(ls -A "$E2E_DIR")" "$expected" "the folder after the save beside old temporary files"

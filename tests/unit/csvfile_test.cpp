@@ -346,6 +346,57 @@ TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
     }
 }
 
+TEST_F(CsvFile, SaveRemovesOnlyItsOwnTemporaryFilesLeftByEarlierSaves) {
+    enum TKind { File, Folder, Link };
+    const struct {
+        const char* name;
+        bool old; // written before the save began
+        TKind kind;
+        bool removed;
+    } cases[] = {
+        {".citydata.csv.0123456789abcdef.tmp", true, File, true},
+        {".citydata.csv.fedcba9876543210.tmp", true, File, true},
+        {".citydata.csv.0123456789abcdef.tmp.x", true, File, false},
+        {".citydata.csv.0123456789ABCDEF.tmp", true, File, false},
+        {".citydata.csv.0123456789abcdeg.tmp", true, File, false},
+        {".citydata.csv.0123456789abcde.tmp", true, File, false},
+        {".citydata.csv.0123456789abcdef0.tmp", true, File, false},
+        {"citydata.csv.0123456789abcdef.tmp", true, File, false},
+        {".cities.csv.0123456789abcdef.tmp", true, File, false},
+        {".citydata.csv.0123456789abcdef.TMP", true, File, false},
+        {".citydata.csv.1111111111111111.tmp", false, File, false},
+        {".citydata.csv.2222222222222222.tmp", true, Folder, false},
+        {".citydata.csv.3333333333333333.tmp", true, Link, false},
+        {"rf1234.tmp", true, File, false},
+    };
+    const fs::path path = folder_ / "citydata.csv";
+    WriteBytes(path, "old\r\n");
+    WriteBytes(folder_ / "other.csv", "other\r\n");
+    const auto now = fs::file_time_type::clock::now();
+    std::set<std::string> kept = {"citydata.csv", "other.csv"};
+    for (const auto& c : cases) {
+        const fs::path file = folder_ / c.name;
+        if (c.kind == Folder) {
+            fs::create_directory(file);
+        } else if (c.kind == Link) {
+            fs::create_symlink("other.csv", file);
+        } else {
+            WriteBytes(file, "partial");
+        }
+        // Fresh: as if another save of the same file were writing it right now.
+        fs::last_write_time(file, c.old ? now - std::chrono::hours(1) : now + std::chrono::hours(1));
+        if (!c.removed) kept.insert(c.name);
+    }
+
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+    SaveGridToCsvFile(grid, path);
+    EXPECT_EQ(FilesIn(folder_), kept);
+    EXPECT_EQ(ReadBytes(path), "a,1,2,3\r\n");
+    EXPECT_EQ(ReadBytes(folder_ / "other.csv"), "other\r\n");
+}
+
 TEST_F(CsvFile, SaveThatCannotCreateNamesTheFile) {
     const fs::path path = folder_ / "missing" / "citydata.csv";
     TGridModel grid;

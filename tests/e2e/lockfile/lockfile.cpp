@@ -1,6 +1,7 @@
-// lockfile PATH [SECONDS]: opens an existing file without sharing it, as an editor holding the file
-// would, prints "locked" once it holds it and keeps it until its standard input ends or SECONDS
-// (default 60) pass. Exit code: 0 after holding the file, 1 when it cannot be opened, 2 bad usage.
+// lockfile PATH [SECONDS [SHARE]]: opens an existing file without sharing it, as an editor holding the
+// file would, prints "locked" once it holds it and keeps it until its standard input ends or SECONDS
+// (default 60) pass. SHARE "rw" lets others read and write it meanwhile, but not delete or rename it.
+// Exit code: 0 after holding the file, 1 when it cannot be opened, 2 bad usage.
 
 #include <windows.h>
 
@@ -30,12 +31,20 @@ DWORD WINAPI DrainInput(void*) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || argc > 3) {
-        Write(STD_ERROR_HANDLE, "usage: lockfile PATH [SECONDS]\n");
+    if (argc < 2 || argc > 4) {
+        Write(STD_ERROR_HANDLE, "usage: lockfile PATH [SECONDS [rw]]\n");
         return 2;
     }
     DWORD seconds = kDefaultSeconds;
-    if (argc == 3) {
+    DWORD share = 0;
+    if (argc == 4) {
+        if (std::wcscmp(argv[3], L"rw") != 0) {
+            Write(STD_ERROR_HANDLE, "lockfile: SHARE must be rw\n");
+            return 2;
+        }
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    }
+    if (argc >= 3) {
         wchar_t* end = nullptr;
         seconds = std::wcstoul(argv[2], &end, 10);
         if (*argv[2] == L'\0' || *end != L'\0' || seconds == 0) {
@@ -45,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     // Share mode 0: no other open of the file succeeds while this handle lives.
     HANDLE file =
-        CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         Write(STD_ERROR_HANDLE,
               ("lockfile: cannot open the file, error " + std::to_string(GetLastError()) + "\n").c_str());
