@@ -595,6 +595,7 @@ TSize TFormPeer::OuterSize() const {
 }
 
 void TFormPeer::ApplyBounds() {
+    if (keepFrame_) return;
     // The moves below report back through WM_MOVE and WM_SIZE; the form already knows.
     const bool wasUpdating = updating_;
     updating_ = true;
@@ -745,11 +746,15 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!updating_) StoreBounds();
         break;
     case WM_DPICHANGED: {
+        // Everything inside at the new factor, then the window takes the rectangle the system
+        // suggests (read at the new factor) instead of sizing itself first.
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+        keepFrame_ = true;
         SetDpi(HIWORD(wParam));
+        keepFrame_ = false;
         AttachIcons();
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_DESTROY:

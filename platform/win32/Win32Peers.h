@@ -226,6 +226,7 @@ private:
     HWND tooltip_ = nullptr;
     HWND focus_ = nullptr;
     bool placed_ = false;
+    bool keepFrame_ = false; // while a dpi change lays out the inside
 };
 
 class TLabelPeer : public TWin32Peer {

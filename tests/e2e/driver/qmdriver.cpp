@@ -28,6 +28,7 @@ const wchar_t kUsage[] =
     L"  wait TITLE                    wait for a visible top-level window whose texts have settled\n"
     L"  gone TITLE                    wait until no visible top-level window has that title\n"
     L"  list TITLE                    list the window's children: handle, class, id, rect, text\n"
+    L"                                (the first line: the window, its client origin on the screen)\n"
     L"  text TITLE [SEL]              print a window's text\n"
     L"  status TITLE [SEL] [--panel N]  print the status bar's panels, one a line\n"
     L"  click|down|up TITLE [SEL] left|right|middle X Y [--held BUTTONS]\n"
@@ -38,6 +39,7 @@ const wchar_t kUsage[] =
     L"  button TITLE SEL|TEXT         click a button control\n"
     L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
+    L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -451,7 +453,10 @@ void CmdList(const Options& options) {
     NoMoreArgs(options, next);
     RECT client{};
     GetClientRect(t.top, &client);
-    Print(Hex(t.top) + L" class=" + ClassOf(t.top) + L" client=" + std::to_wstring(client.right) + L"x" +
+    POINT origin{0, 0};
+    ClientToScreen(t.top, &origin);
+    Print(Hex(t.top) + L" origin=" + std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y) +
+          L" class=" + ClassOf(t.top) + L" client=" + std::to_wstring(client.right) + L"x" +
           std::to_wstring(client.bottom) + L" title=\"" + Escaped(TitleOf(t.top)) + L"\"");
     for (const Child& c : ChildrenOf(t.top))
         Print(Line(t.top, c.hwnd, c.depth));
@@ -487,6 +492,11 @@ public:
 
     LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
     size_t Size() const { return size_; }
+    void Write(const void* from, size_t bytes) const {
+        SIZE_T put = 0;
+        if (!WriteProcessMemory(process_, address_, from, bytes, &put) || put != bytes)
+            throw Failure{L"cannot write the window's process memory"};
+    }
     void Read(void* to, size_t bytes) const {
         SIZE_T got = 0;
         if (!ReadProcessMemory(process_, address_, to, bytes, &got) || got != bytes)
@@ -583,6 +593,29 @@ void CmdMouse(const Options& options, const std::wstring& command) {
         Post(t.hwnd, WM_MOUSEMOVE, held, point);
     if (command == L"click" || command == L"down") Post(t.hwnd, button->down, held | button->flag, point);
     if (command == L"click" || command == L"up") Post(t.hwnd, button->up, held & ~button->flag, point);
+}
+
+// The rectangle a move to another monitor would suggest: the client area grown by the factor, the frame
+// as it is. The message carries a pointer, so the rectangle goes into the program's memory.
+void CmdDpi(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    long from = ToLong(Arg(options, next++, L"from dpi"), L"from dpi");
+    long to = ToLong(Arg(options, next++, L"to dpi"), L"to dpi");
+    NoMoreArgs(options, next);
+    if (from <= 0 || to <= 0 || to > 0xFFFF) throw UsageError{L"not a dpi"};
+    RECT window{}, client{};
+    if (!GetWindowRect(t.top, &window) || !GetClientRect(t.top, &client))
+        throw Failure{L"cannot read the window's rectangle"};
+    RECT suggested = window;
+    suggested.right += MulDiv(client.right, to, from) - client.right;
+    suggested.bottom += MulDiv(client.bottom, to, from) - client.bottom;
+    RemoteBuffer buffer(t.top, sizeof suggested);
+    buffer.Write(&suggested, sizeof suggested);
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(t.top, WM_DPICHANGED, MAKEWPARAM(to, to), buffer.Address(), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &ignored))
+        throw Failure{L"the window did not answer WM_DPICHANGED"};
 }
 
 void CmdCommand(const Options& options) {
@@ -764,6 +797,8 @@ int Run(int argc, wchar_t** argv) {
         CmdSetText(options);
     else if (command == L"close")
         CmdClose(options);
+    else if (command == L"dpi")
+        CmdDpi(options);
     else
         throw UsageError{command.empty() ? L"missing command" : L"unknown command " + command};
     return 0;
