@@ -183,5 +183,5 @@ void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }
 void TFormMain::MenuReadmeClick(TObject*) {
     const TPath readme = Application->ExeFolder() / "readme.htm";
     if (!ShellSucceeded(Shell().OpenFile(readme, NativeWindow())))
-        Application->MessageBox(kShellFailedText + PathToAnsi(readme), Application->Title, MB_OK);
+        Application->MessageBox(kShellFailedText + PathToAnsi(readme), Application->Title, mbOk);
 }

@@ -112,7 +112,7 @@ void TFormMain::CreateLayout() {
     GroupBox->SetBounds(8, 192, 369, 89);
     GroupBox->Font().SetName("ＭＳ ゴシック");
     GroupBox->Font().SetHeight(-12);
-    GroupBox->Font().SetCharset(SHIFTJIS_CHARSET);
+    GroupBox->Font().SetCharset(TFontCharset::ShiftJis);
 
     for (const TLabelSpec& spec : kLabels) {
         auto* label = new TLabel(this);
@@ -128,7 +128,7 @@ void TFormMain::CreateLayout() {
         label->SetShowAccelChar(false);
         label->Font().SetName("ＭＳ ゴシック");
         label->Font().SetHeight(13);
-        label->Font().SetCharset(SHIFTJIS_CHARSET);
+        label->Font().SetCharset(TFontCharset::ShiftJis);
         label->Font().SetColor(clWindowText);
         label->Font().SetStyle(0);
         label->SetCaption(spec.Text);

@@ -4,15 +4,15 @@
 #include "citydata/FormGrid.h"
 #include "platform/rtl/ErrorReport.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Path.h"
 #include "platform/ui/Forms.h"
+#include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Realisation.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32VersionService.h"
-#include "platform/win32/Win32Api.h"
 
-#include "platform/rtl/Path.h"
 #include <memory>
 #include <string>
 

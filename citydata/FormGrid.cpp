@@ -15,7 +15,7 @@ namespace {
 constexpr int kCityColumns = 4;
 
 bool Confirmed(const AnsiString& text, const AnsiString& caption) {
-    return Application->MessageBox(text, caption, MB_OKCANCEL) == IDOK;
+    return Application->MessageBox(text, caption, mbOkCancel) == TMsgBoxAnswer::Ok;
 }
 
 // Row 0 is the header; the rows after it stand for the city table's rows.

@@ -32,8 +32,8 @@ void TLinkLabel::Click() {
     TCustomForm* form = OwnerForm();
     if (ShellSucceeded(ShellOpen(Target(), NativeWindow()))) return;
     // The second line is FileName itself, empty when the caption was the target.
-    Realisation().MessageBox(kShellFailedText + FileName, Application ? Application->Title : AnsiString(), MB_OK,
-                             form);
+    Realisation().ShowMessageBox(kShellFailedText + FileName, Application ? Application->Title : AnsiString(),
+                                 mbOk, form);
 }
 
 TCustomForm* TLinkLabel::OwnerForm() const {

@@ -49,10 +49,11 @@ void THeadless::TimerChanged(TTimer& timer) {
 
 void THeadless::TimerDestroyed(TTimer& timer) { timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end()); }
 
-int THeadless::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style, TCustomForm* owner) {
+TMsgBoxAnswer THeadless::ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
+                                        TCustomForm* owner) {
     Boxes.push_back({text, caption, style, owner});
-    if (Answers.empty()) return IDOK;
-    int a = Answers.front();
+    if (Answers.empty()) return TMsgBoxAnswer::Ok;
+    TMsgBoxAnswer a = Answers.front();
     Answers.pop_front();
     return a;
 }

@@ -12,7 +12,7 @@
 struct TShownMessageBox {
     AnsiString Text;
     AnsiString Caption;
-    unsigned Style = 0;
+    TMsgBoxStyles Style = mbOk;
     TCustomForm* Owner = nullptr;
 };
 
@@ -32,8 +32,8 @@ public:
     THeadless();
     ~THeadless() override;
 
-    // Answers for the next message boxes, in order; IDOK when none is left.
-    std::deque<int> Answers;
+    // Answers for the next message boxes, in order; Ok when none is left.
+    std::deque<TMsgBoxAnswer> Answers;
     std::vector<TShownMessageBox> Boxes;
     // Decides how a modal form ends, while it is shown; the default ends it with mrCancel.
     std::function<TModalResult(TCustomForm&)> OnShowModal;
@@ -51,7 +51,8 @@ public:
     TSize OuterSize(const TCustomForm& form) override;
     void TimerChanged(TTimer& timer) override;
     void TimerDestroyed(TTimer& timer) override;
-    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style, TCustomForm* owner) override;
+    TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
+                                 TCustomForm* owner) override;
     void ReleaseLater(TCustomForm& form) override;
     void Run(TApplication& application) override;
     void Terminate() override { terminated_ = true; }

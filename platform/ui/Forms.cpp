@@ -25,7 +25,7 @@ void GuardedCall(const std::function<void()>& handler) {
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
     SetVisible(false);
-    Font().SetCharset(SHIFTJIS_CHARSET);
+    Font().SetCharset(TFontCharset::ShiftJis);
 }
 
 TCustomForm::~TCustomForm() { BeforeDestruction(); }
@@ -121,13 +121,13 @@ void TApplication::Terminate() {
     Realisation().Terminate();
 }
 
-int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style) {
+TMsgBoxAnswer TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style) {
     TCustomForm* owner = nullptr;
-    return Realisation().MessageBox(text, caption, style, owner);
+    return Realisation().ShowMessageBox(text, caption, style, owner);
 }
 
 void TApplication::ShowException(const Exception& e) {
-    Realisation().MessageBox(ErrorBoxText(e.Message()), Title, MB_OK | MB_ICONSTOP, nullptr);
+    Realisation().ShowMessageBox(ErrorBoxText(e.Message()), Title, mbOk | mbIconStop, nullptr);
 }
 
 void TApplication::HandleException() {

@@ -14,13 +14,11 @@ inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
 inline constexpr TModalResult mrCancel = 2;
 
-// Message box styles and answers, with the values Windows gives them.
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_OKCANCEL = 0x1;
-inline constexpr unsigned MB_ICONSTOP = 0x10;
-inline constexpr unsigned MB_TASKMODAL = 0x2000;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// A message box's buttons, icon and modality; the realisation maps them to its own.
+enum TMsgBoxStyle : unsigned { mbOk = 0, mbOkCancel = 1, mbIconStop = 2, mbTaskModal = 4 };
+using TMsgBoxStyles = unsigned;
+// The button that closed a message box; a box that could not be shown is cancelled.
+enum class TMsgBoxAnswer { Ok, Cancel };
 
 enum class TFormBorderStyle { bsSingle, bsDialog, bsSizeable, bsNone };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -45,9 +43,9 @@ public:
     virtual TSize OuterSize(const TCustomForm& form) = 0;
     virtual void TimerChanged(TTimer& timer) = 0;
     virtual void TimerDestroyed(TTimer& timer) = 0;
-    // owner null: no owner window. MB_TASKMODAL disables every window of the program.
-    virtual int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
-                           TCustomForm* owner) = 0;
+    // owner null: no owner window. mbTaskModal disables every window of the program.
+    virtual TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
+                                         TCustomForm* owner) = 0;
     // Destroys a form once the handler now running has returned.
     virtual void ReleaseLater(TCustomForm& form) = 0;
     virtual void Run(TApplication& application) = 0;
@@ -119,7 +117,7 @@ struct TFormSpec {
     TColor Color = clBtnFace;
     const char* FontName = "ＭＳ Ｐゴシック";
     int FontHeight = -12;
-    int FontCharset = SHIFTJIS_CHARSET;
+    TFontCharset FontCharset = TFontCharset::ShiftJis;
     TColor FontColor = clWindowText;
     TFontStyles FontStyle = 0;
 };
@@ -148,7 +146,7 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style);
+    TMsgBoxAnswer MessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style);
     // The ordinary error box: the title as caption, stop icon, OK.
     void ShowException(const Exception& e);
     // Shows the exception now being handled (any kind).

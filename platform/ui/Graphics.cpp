@@ -33,7 +33,7 @@ void TFont::SetStyle(TFontStyles style) {
     Changed();
 }
 
-void TFont::SetCharset(int charset) {
+void TFont::SetCharset(TFontCharset charset) {
     if (charset == charset_) return;
     charset_ = charset;
     Changed();

@@ -28,8 +28,8 @@ inline constexpr TColor clBtnHighlight = clSystemColor | 20;
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 
-inline constexpr int SHIFTJIS_CHARSET = 128;
-inline constexpr int DEFAULT_CHARSET = 1;
+// The character set a font is asked for; Default leaves it to the realisation.
+enum class TFontCharset { Default, ShiftJis };
 inline constexpr int kPixelsPerInch = 96;
 
 class TFont {
@@ -40,14 +40,14 @@ public:
     int Size() const;
     TColor Color() const { return color_; }
     TFontStyles Style() const { return style_; }
-    int Charset() const { return charset_; }
+    TFontCharset Charset() const { return charset_; }
 
     void SetName(AnsiString name);
     void SetHeight(int height);
     void SetSize(int points);
     void SetColor(TColor color);
     void SetStyle(TFontStyles style);
-    void SetCharset(int charset);
+    void SetCharset(TFontCharset charset);
     // Copies the face, size, colour, style and character set without firing the change twice.
     void Assign(const TFont& other);
 
@@ -73,7 +73,7 @@ private:
     int height_ = -12;
     TColor color_ = clWindowText;
     TFontStyles style_ = 0;
-    int charset_ = DEFAULT_CHARSET;
+    TFontCharset charset_ = TFontCharset::Default;
 };
 
 enum class TPenStyle { psSolid, psClear };

@@ -19,8 +19,8 @@ HFONT TGdiCache::Font(const TFont& font, int dpi) {
     lf.lfItalic = (font.Style() & fsItalic) ? TRUE : FALSE;
     lf.lfUnderline = (font.Style() & fsUnderline) ? TRUE : FALSE;
     lf.lfStrikeOut = (font.Style() & fsStrikeOut) ? TRUE : FALSE;
-    // The program's texts are Japanese whatever the system's code page.
-    lf.lfCharSet = static_cast<BYTE>(font.Charset() == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : font.Charset());
+    // The program's texts are Japanese whatever the system's code page, so Default is Shift-JIS too.
+    lf.lfCharSet = SHIFTJIS_CHARSET;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;

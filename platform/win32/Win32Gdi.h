@@ -32,7 +32,7 @@ public:
     HICON Icon(const AnsiString& name, int width, int height);
 
 private:
-    using TFontKey = std::tuple<AnsiString, int, TFontStyles, int, int>;
+    using TFontKey = std::tuple<AnsiString, int, TFontStyles, TFontCharset, int>;
     HINSTANCE instance_;
     std::map<TFontKey, TFontHandle> fonts_;
     std::map<COLORREF, TBrushHandle> brushes_;

@@ -5,6 +5,13 @@
 #include "platform/win32/Win32Text.h"
 
 namespace {
+UINT Win32BoxStyle(TMsgBoxStyles style) {
+    UINT win32 = (style & mbOkCancel) ? MB_OKCANCEL : MB_OK;
+    if (style & mbIconStop) win32 |= MB_ICONSTOP;
+    if (style & mbTaskModal) win32 |= MB_TASKMODAL;
+    return win32;
+}
+
 TFormPeer* RealisedForm(TCustomForm& form) {
     auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
     if (peer && peer->Handle()) return peer;
@@ -51,7 +58,7 @@ TWin32Realisation::TWin32Realisation(void* instance)
     context_->SetHidden(hidden);
     SetRealisation(this);
     SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
-        MessageBox(text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL, nullptr);
+        ShowMessageBox(text, caption, mbOk | mbIconStop | mbTaskModal, nullptr);
     });
 }
 
@@ -145,20 +152,20 @@ void TWin32Realisation::TimerTick(std::uintptr_t id) {
     ticking_.erase(timer);
 }
 
-int TWin32Realisation::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
-                                  TCustomForm* owner) {
+TMsgBoxAnswer TWin32Realisation::ShowMessageBox(const AnsiString& text, const AnsiString& caption,
+                                                TMsgBoxStyles style, TCustomForm* owner) {
     HWND ownerWindow = nullptr;
     if (owner)
         if (auto* peer = dynamic_cast<TFormPeer*>(owner->Peer())) ownerWindow = peer->Handle();
-    if (!ownerWindow && !(style & MB_TASKMODAL)) ownerWindow = context_->ActiveWindow();
+    if (!ownerWindow && !(style & mbTaskModal)) ownerWindow = context_->ActiveWindow();
     // Without an owner a task-modal box disables the program's windows itself; otherwise the
     // other windows are disabled here, so no window of the program takes input meanwhile.
     std::vector<HWND> disabled;
-    if (ownerWindow || !(style & MB_TASKMODAL)) disabled = context_->DisableForms(ownerWindow);
+    if (ownerWindow || !(style & mbTaskModal)) disabled = context_->DisableForms(ownerWindow);
     const std::wstring wideText = WideFrom932(text), wideCaption = WideFrom932(caption);
-    const int answer = MessageBoxW(ownerWindow, wideText.c_str(), wideCaption.c_str(), style);
+    const int answer = MessageBoxW(ownerWindow, wideText.c_str(), wideCaption.c_str(), Win32BoxStyle(style));
     TWin32Context::EnableForms(disabled);
-    return answer;
+    return answer == IDOK ? TMsgBoxAnswer::Ok : TMsgBoxAnswer::Cancel;
 }
 
 void TWin32Realisation::ReleaseLater(TCustomForm& form) {

@@ -25,8 +25,8 @@ public:
     TSize OuterSize(const TCustomForm& form) override;
     void TimerChanged(TTimer& timer) override;
     void TimerDestroyed(TTimer& timer) override;
-    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned style,
-                   TCustomForm* owner) override;
+    TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
+                                 TCustomForm* owner) override;
     void ReleaseLater(TCustomForm& form) override;
     void Run(TApplication& application) override;
     void Terminate() override;

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Text.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <climits>

@@ -67,12 +67,12 @@ protected:
     void ExpectErrorBox(const TShownMessageBox& box, const AnsiString& text) {
         EXPECT_EQ(box.Text, text);
         EXPECT_EQ(box.Caption, "Quillmere");
-        EXPECT_EQ(box.Style, MB_OK | MB_ICONSTOP);
+        EXPECT_EQ(box.Style, mbOk | mbIconStop);
     }
     void ExpectQuestion(const TShownMessageBox& box, const AnsiString& text, const AnsiString& caption) {
         EXPECT_EQ(box.Text, text);
         EXPECT_EQ(box.Caption, caption);
-        EXPECT_EQ(box.Style, MB_OKCANCEL);
+        EXPECT_EQ(box.Style, mbOkCancel);
     }
 
     TFormGrid* form = nullptr;
@@ -292,7 +292,7 @@ TEST_F(FormGridWindow, CancelInAnyQuestionChangesNothing) {
         form->StringGrid->DblClick();
         form->Edit1->SetText("Z");
         const std::array<AnsiString, 5> edits = Edits();
-        headless.Answers = {IDCANCEL};
+        headless.Answers = {TMsgBoxAnswer::Cancel};
         Press(form->*c.Button);
         ASSERT_EQ(headless.Boxes.size(), 1u);
         EXPECT_EQ(headless.Boxes[0].Caption, c.Caption);
@@ -368,7 +368,7 @@ TEST_F(FormGridWindow, EveryControlByteInANameSurvivesSaveAndReloadLineBreaksAsB
     Press(form->BtnSave);
     ASSERT_TRUE(reports.empty());
     for (const TShownMessageBox& box : headless.Boxes)
-        ASSERT_EQ(box.Style, MB_OKCANCEL) << box.Text;
+        ASSERT_EQ(box.Style, mbOkCancel) << box.Text;
 
     TGridModel back;
     back.SetFixedRows(0);

@@ -122,7 +122,7 @@ TEST_F(LinkLabel, ClickOpensTheTargetAndReportsAFailureNamingFileName) {
         if (!c.Fails) continue;
         EXPECT_EQ(headless.Boxes[0].Text, kCannotOpen + c.FileName);
         EXPECT_EQ(headless.Boxes[0].Caption, "Quillmere");
-        EXPECT_EQ(headless.Boxes[0].Style, MB_OK);
+        EXPECT_EQ(headless.Boxes[0].Style, mbOk);
         EXPECT_EQ(headless.Boxes[0].Owner, form);
     }
 }

@@ -126,7 +126,7 @@ TEST_F(MainMenu, ReadMeOpensTheFileBesideTheExecutableOrSaysItCannot) {
         ASSERT_EQ(headless.Boxes.size(), 1u);
         EXPECT_EQ(headless.Boxes[0].Text, "ファイルが見つかりません，または開くことができません。\r" + path);
         EXPECT_EQ(headless.Boxes[0].Caption, "Quillmere");
-        EXPECT_EQ(headless.Boxes[0].Style, MB_OK);
+        EXPECT_EQ(headless.Boxes[0].Style, mbOk);
     }
 }
 

@@ -54,7 +54,7 @@ struct TShownLine {
     int FontSize = 0;
     TColor FontColor = 0;
     TFontStyles FontStyles = 0;
-    int Charset = 0;
+    TFontCharset Charset = TFontCharset::Default;
     TAlignment Alignment{};
     TTextLayout Layout{};
     bool operator==(const TShownLine&) const = default;
@@ -68,7 +68,7 @@ TShownLine Shown(const TLabel& label) {
 
 void PrintTo(const TShownLine& l, std::ostream* os) {
     *os << "{" << ::testing::PrintToString(l.Text) << ", " << ::testing::PrintToString(l.FontName) << ", "
-        << l.FontSize << ", " << l.FontColor << ", " << l.FontStyles << ", " << l.Charset << ", "
+        << l.FontSize << ", " << l.FontColor << ", " << l.FontStyles << ", " << static_cast<int>(l.Charset) << ", "
         << static_cast<int>(l.Alignment) << ", " << static_cast<int>(l.Layout) << "}";
 }
 
@@ -106,7 +106,7 @@ protected:
     static TShownLine Line(AnsiString text, int size = 9, TColor color = clBlack, TFontStyles styles = 0,
                            TAlignment alignment = TAlignment::taLeftJustify) {
         return {std::move(text), "ＭＳ Ｐゴシック", size,      color,
-                styles,          SHIFTJIS_CHARSET,  alignment, TTextLayout::tlTop};
+                styles,          TFontCharset::ShiftJis,  alignment, TTextLayout::tlTop};
     }
 
     THeadless headless;
@@ -213,7 +213,7 @@ TEST_F(VersionDialog, WithoutAutoFillingTheCaptionsAndSettingsAreShownAndNothing
                               12,
                               clRed,
                               fsItalic | fsStrikeOut,
-                              SHIFTJIS_CHARSET,
+                              TFontCharset::ShiftJis,
                               TAlignment::taRightJustify,
                               TTextLayout::tlBottom};
     EXPECT_EQ(lines, std::vector<TShownLine>(4, expected));

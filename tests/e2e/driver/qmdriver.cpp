@@ -4,6 +4,7 @@
 // Exit code: 0 success, 1 failure or time-out, 2 bad usage. Texts are printed in UTF-8.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>

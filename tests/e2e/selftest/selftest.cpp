@@ -3,6 +3,7 @@
 // command that asks an OK/Cancel question.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>

@@ -2,10 +2,9 @@
 // end-to-end tests run it under Wine on our own exe and on the fixtures.
 #include "mylib/versioninformation/VersionInformation.h"
 #include "platform/rtl/VersionService.h"
+#include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32VersionService.h"
-
-#include "platform/win32/Win32Api.h"
 
 #include <cstdio>
 #include <string>
