@@ -2,7 +2,8 @@
 // Layouts are in pixels at 96 dpi; a window at another dpi shows them at its own factor. Logical pixel
 // L covers the device pixels [Device(L), Device(L + 1)), and device pixel d belongs to logical pixel
 // Logical(d) = floor(d * 96 / dpi): whatever is drawn over a logical pixel and whatever a press on
-// its device pixels means are the same pixel at every factor, fractional ones included.
+// its device pixels means are the same pixel at every factor, fractional ones included
+// (docs/behaviour.md).
 #include "platform/ui/Controls.h"
 
 #include <cstdint>

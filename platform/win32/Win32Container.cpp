@@ -151,7 +151,8 @@ TSize FormOuterSize(const TCustomForm& form) {
     if (auto* peer = dynamic_cast<TFormPeer*>(form.Peer()); peer && peer->Handle()) return peer->OuterSize();
     const int dpi = WindowDpi(nullptr);
     SIZE frame = FrameFor(form, dpi);
-    return {MulDiv(form.ClientWidth(), dpi, 96) + frame.cx, MulDiv(form.ClientHeight(), dpi, 96) + frame.cy};
+    const TScale scale{dpi};
+    return {scale.Device(form.ClientWidth()) + frame.cx, scale.Device(form.ClientHeight()) + frame.cy};
 }
 
 // --- container ---
@@ -753,6 +754,7 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetDpi(HIWORD(wParam));
         keepFrame_ = false;
         AttachIcons();
+        if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
         SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                      suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;

@@ -14,7 +14,7 @@ HFONT TGdiCache::Font(const TFont& font, int dpi) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
     LOGFONTW lf{};
-    lf.lfHeight = MulDiv(font.Height(), dpi, 96);
+    lf.lfHeight = TDpiScale{dpi}.Length(font.Height());
     lf.lfWeight = (font.Style() & fsBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (font.Style() & fsItalic) ? TRUE : FALSE;
     lf.lfUnderline = (font.Style() & fsUnderline) ? TRUE : FALSE;
