@@ -747,8 +747,8 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!updating_) StoreBounds();
         break;
     case WM_DPICHANGED: {
-        // Everything inside at the new factor, then the window takes the rectangle the system
-        // suggests (read at the new factor) instead of sizing itself first.
+        // Everything inside at the new factor, then the window takes the place the system suggests
+        // (read at the new factor) instead of sizing itself first where it was.
         const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
         keepFrame_ = true;
         SetDpi(HIWORD(wParam));
@@ -757,6 +757,9 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
         SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                      suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A window of fixed size grew by the factor as a whole, frame included; its client area is
+        // what the layout needs.
+        if (Form().BorderStyle != TFormBorderStyle::bsSizeable) ApplyBounds();
         return 0;
     }
     case WM_DESTROY:

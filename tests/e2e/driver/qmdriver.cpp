@@ -596,8 +596,9 @@ void CmdMouse(const Options& options, const std::wstring& command) {
     if (command == L"click" || command == L"up") Post(t.hwnd, button->up, held & ~button->flag, point);
 }
 
-// The rectangle a move to another monitor would suggest: the client area grown by the factor, the frame
-// as it is. The message carries a pointer, so the rectangle goes into the program's memory.
+// The rectangle a move to another monitor suggests to a window that does not answer
+// WM_GETDPISCALEDSIZE: the whole window grown by the factor. The message carries a pointer, so the
+// rectangle goes into the program's memory.
 void CmdDpi(const Options& options) {
     size_t next = 0;
     Target t = WaitTarget(options, next);
@@ -605,12 +606,11 @@ void CmdDpi(const Options& options) {
     long to = ToLong(Arg(options, next++, L"to dpi"), L"to dpi");
     NoMoreArgs(options, next);
     if (from <= 0 || to <= 0 || to > 0xFFFF) throw UsageError{L"not a dpi"};
-    RECT window{}, client{};
-    if (!GetWindowRect(t.top, &window) || !GetClientRect(t.top, &client))
-        throw Failure{L"cannot read the window's rectangle"};
+    RECT window{};
+    if (!GetWindowRect(t.top, &window)) throw Failure{L"cannot read the window's rectangle"};
     RECT suggested = window;
-    suggested.right += MulDiv(client.right, to, from) - client.right;
-    suggested.bottom += MulDiv(client.bottom, to, from) - client.bottom;
+    suggested.right = window.left + MulDiv(window.right - window.left, to, from);
+    suggested.bottom = window.top + MulDiv(window.bottom - window.top, to, from);
     RemoteBuffer buffer(t.top, sizeof suggested);
     buffer.Write(&suggested, sizeof suggested);
     DWORD_PTR ignored = 0;
