@@ -41,7 +41,8 @@ char LocaleChar(LCTYPE type, char fallback) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // Any DLL loaded later comes from the system folder only, never from beside the exe.
+    // Any DLL loaded later comes from the system folder only, never from beside the exe. First of
+    // all: user32, gdi32, imm32 and comctl32 are delay-imported and load at their first call.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};

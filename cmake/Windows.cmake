@@ -2,6 +2,9 @@
 quillmere_library(quillmere_win32 platform/win32)
 target_link_libraries(quillmere_win32 PUBLIC quillmere_program)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# Calls into user32, gdi32 and comctl32 go to the function's symbol, not through dllimport's slot,
+# so that the exe can delay-import them (below); with an ordinary import library nothing changes.
+target_compile_definitions(quillmere_win32 PUBLIC WINUSERAPI= _GDI32_ WINCOMMCTRLAPI=)
 # Common controls, the input method (Japanese input on or off per edit box) and GDI.
 target_link_libraries(quillmere_win32 PUBLIC comctl32 imm32 gdi32 user32)
 
@@ -24,10 +27,40 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
     foreach(rc IN LISTS rc_files)
         quillmere_resource_script(${rc} ${rc_inputs})
     endforeach()
+    # Every DLL but kernel32 and the C run time is delay-imported: it loads at the first call of one
+    # of its functions, after wWinMain has limited the search to the system folder, and so do the
+    # DLLs it imports. (The loader resolves static imports before any code of the program runs.)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(delay_libraries)
+    foreach(dll comctl32 imm32 user32 gdi32)
+        find_library(${dll}_import_library NAMES lib${dll}.a REQUIRED)
+        set(delay_library ${CMAKE_BINARY_DIR}/delayimp/lib${dll}-delay.a)
+        add_custom_command(OUTPUT ${delay_library}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delayimp
+            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${CMAKE_NM} ${CMAKE_DLLTOOL}
+                ${${dll}_import_library} ${dll}.dll ${delay_library}
+            DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${${dll}_import_library}
+            VERBATIM)
+        list(APPEND delay_libraries ${delay_library})
+    endforeach()
+    add_custom_target(delay_imports DEPENDS ${delay_libraries})
+
     add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
-        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp ${rc_files})
+        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp
+        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LoadConfig.cpp ${rc_files})
     target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
-    target_link_libraries(Quillmere PRIVATE quillmere_win32 comctl32 gdi32 user32 kernel32)
+    # The delay-import libraries come right after the code that calls them, before the import libraries.
+    target_link_libraries(Quillmere PRIVATE quillmere_win32 ${delay_libraries} kernel32)
+    add_dependencies(Quillmere delay_imports)
+    # The load configuration (platform/win32/exe/LoadConfig.cpp): this linker does not enter it in
+    # the image's directory, so the step after the link does, from the link map; that step also
+    # fails the build when a delay-import thunk was dropped.
+    set(quillmere_map ${CMAKE_BINARY_DIR}/Quillmere.map)
+    target_link_options(Quillmere PRIVATE -Wl,-Map=${quillmere_map})
+    add_custom_command(TARGET Quillmere POST_BUILD
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/finish_image.py $<TARGET_FILE:Quillmere>
+            ${quillmere_map}
+        VERBATIM)
     # The program finds its city list and read-me beside itself; ship them there.
     foreach(shipped citydata.csv readme.htm)
         configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
