@@ -94,8 +94,11 @@ void TFormMain::setStartupCity() {
     TimerTimer(this);
 }
 
-void TFormMain::Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLabel* name, TLabel* difference) {
+void TFormMain::Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference) {
+    // The old marker goes white first: a sender that is no marker leaves it white and the slot as it
+    // was (docs/behaviour.md).
     if (slot) ShapeCities[slot->ID]->setColor(clWhite);
+    TShapeCity* marker = CheckedCast<TShapeCity>(sender);
     slot = marker;
     ShapeCities[marker->ID]->setColor(color);
     name->SetCaption(marker->Hint());
@@ -104,9 +107,9 @@ void TFormMain::Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLab
 
 void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {
     if (button == TMouseButton::mbLeft)
-        Select(City1, CheckedCast<TShapeCity>(sender), clAqua, LabelCityName1, LabelDifference1);
+        Select(City1, sender, clAqua, LabelCityName1, LabelDifference1);
     else if (button == TMouseButton::mbRight)
-        Select(City2, CheckedCast<TShapeCity>(sender), clLime, LabelCityName2, LabelDifference2);
+        Select(City2, sender, clLime, LabelCityName2, LabelDifference2);
     TimerTimer(this);
 }
 

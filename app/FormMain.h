@@ -88,7 +88,7 @@ private:
     TShapeCity* AddMarker(int id, const AnsiString& name, const AnsiString& difference, const AnsiString& left,
                           const AnsiString& top);
     void FreeMarkers();
-    void Select(TShapeCity*& slot, TShapeCity* marker, TColor color, TLabel* name, TLabel* difference);
+    void Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference);
 
     TDateTimeFormatter lineFormatters_[3]; // one per clock line: each keeps its date's text
 };

@@ -22,8 +22,12 @@ AnsiString& Module() {
 } // namespace
 
 AnsiString ErrorReportText(const Exception& error, std::string_view moduleName, const void* address) {
+    // Not the ordinary box's rule: every message that does not end in a full stop gets one, "(0)"
+    // included (docs/behaviour.md).
+    const AnsiString& message = error.Message();
+    const bool fullStop = !message.empty() && message.back() == '.';
     return Format(Msg::kErrorReport, {std::string_view(error.ClassName()), moduleName, address}) + "\n" +
-           ErrorBoxText(error.Message());
+           message + (fullStop ? "" : ".");
 }
 
 void SetErrorReportSink(TErrorReportSink sink) {

@@ -8,7 +8,8 @@
 
 inline constexpr const char* kErrorReportCaption = "アプリケーション エラー";
 
-// The report's text: where and what kind of error arose, a line feed, then the error box text.
+// The report's text: where and what kind of error arose, a line feed, then the message ending in
+// a full stop.
 AnsiString ErrorReportText(const Exception& error, std::string_view moduleName, const void* address);
 
 using TErrorReportSink = std::function<void(const AnsiString& caption, const AnsiString& text)>;

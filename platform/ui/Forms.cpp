@@ -24,6 +24,10 @@ void GuardedCall(const std::function<void()>& handler) {
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    if (auto* application = dynamic_cast<TApplication*>(owner); application && application->creating_) {
+        application->creating_ = false;
+        if (!application->mainForm_) application->mainForm_ = this;
+    }
     SetVisible(false);
     Font().SetCharset(TFontCharset::ShiftJis);
 }

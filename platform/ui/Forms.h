@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Path.h"
 
+#include <new>
+
 class TMainMenu;
 class TTimer;
 class TCustomForm;
@@ -136,10 +138,24 @@ public:
     TPath ExeFolder() const { return ExeName.parent_path(); }
 
     TCustomForm* MainForm() const { return mainForm_; }
-    // Creates an application form; the first becomes the main form.
+    // Creates an application form; the first becomes the main form. The reference and the main form
+    // are set before the form's constructor builds its layout and runs OnCreate (docs/behaviour.md).
     template <class F> F* CreateForm(F*& reference) {
-        reference = new F(this);
-        if (!mainForm_) mainForm_ = reference;
+        static_assert(alignof(F) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        void* storage = ::operator new(sizeof(F));
+        TCustomForm* const mainBefore = mainForm_;
+        reference = static_cast<F*>(storage);
+        creating_ = true;
+        try {
+            ::new (storage) F(this);
+        } catch (...) {
+            creating_ = false;
+            mainForm_ = mainBefore;
+            reference = nullptr;
+            ::operator delete(storage);
+            throw;
+        }
+        creating_ = false;
         return reference;
     }
     void Run();
@@ -153,7 +169,9 @@ public:
     void HandleException();
 
 private:
+    friend class TCustomForm;
     TCustomForm* mainForm_ = nullptr;
+    bool creating_ = false; // the next form to start is the one CreateForm makes
     bool terminated_ = false;
 };
 

@@ -80,10 +80,11 @@ Rows RowsOf(const TGridModel& grid) {
 }
 
 // "<kind>がモジュール Quillmere.exe の <any position> で発生しました。\n<message>"
-void ExpectReport(const Report& report, const AnsiString& kind, const AnsiString& message) {
+// secondLine: the message as the report shows it.
+void ExpectReport(const Report& report, const AnsiString& kind, const AnsiString& secondLine) {
     EXPECT_EQ(report.caption, "アプリケーション エラー");
     const AnsiString head = kind + "がモジュール Quillmere.exe の ";
-    const AnsiString tail = " で発生しました。\n" + ErrorBoxText(message);
+    const AnsiString tail = " で発生しました。\n" + secondLine;
     EXPECT_EQ(report.text.substr(0, head.size()), head) << report.text;
     ASSERT_GE(report.text.size(), head.size() + tail.size()) << report.text;
     EXPECT_EQ(report.text.substr(report.text.size() - tail.size()), tail) << report.text;
@@ -117,13 +118,25 @@ protected:
 };
 } // namespace
 
-TEST(ErrorReportText, NamesKindModulePositionThenTheBoxText) {
+TEST(ErrorReportText, NamesKindModulePositionThenTheMessageEndingInAFullStop) {
     EXPECT_EQ(ErrorReportText(EFOpenError("ファイル C:\\a.csv は開けません"), "Quillmere.exe",
                               reinterpret_cast<const void*>(std::uintptr_t{0x0040ABCD})),
               "EFOpenErrorがモジュール Quillmere.exe の 0040ABCD で発生しました。\nファイル C:\\a.csv "
               "は開けません.");
-    EXPECT_EQ(ErrorReportText(EListError("(0)"), "x.exe", nullptr),
-              "EListErrorがモジュール x.exe の 00000000 で発生しました。\n(0)");
+    // Unlike the ordinary error box, a message ending in a parenthesis or a blank gets one too.
+    const struct {
+        const char *message, *secondLine;
+    } cases[] = {
+        {"リストのインデックスが範囲を超えています (0)", "リストのインデックスが範囲を超えています (0)."},
+        {"(0)", "(0)."},
+        {"a ", "a ."},
+        {"done.", "done."},
+        {"", "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorReportText(EListError(c.message), "x.exe", nullptr),
+                  AnsiString("EListErrorがモジュール x.exe の 00000000 で発生しました。\n") + c.secondLine)
+            << c.message;
 }
 
 TEST_F(CsvFile, LineBreaksNulAndFieldsMakeRows) {
@@ -218,8 +231,9 @@ TEST_F(CsvFile, LoaderReportsFailuresAndKeepsWhatItMust) {
         EXPECT_EQ(grid.Cells(0, 0), c.firstCell) << c.what;
         ASSERT_EQ(reports_.size(), 1u) << c.what;
         ExpectReport(reports_[0], c.kind,
-                     c.fileInMessage ? Format(Msg::kFOpen, {std::string_view(path.string())})
-                                     : Format(Msg::kListIndex, {std::int64_t{0}}));
+                     (c.fileInMessage ? Format(Msg::kFOpen, {std::string_view(path.string())})
+                                      : Format(Msg::kListIndex, {std::int64_t{0}})) +
+                         ".");
     }
 }
 
@@ -234,8 +248,8 @@ TEST_F(CsvFile, LoaderTurnsEveryErrorIntoAReport) {
         std::function<void()> raise;
         AnsiString kind, message;
     } cases[] = {
-        {[] { throw std::bad_alloc(); }, "EOutOfMemory", "メモリが足りません"},
-        {[] { throw EConvertError("x"); }, "EConvertError", "x"},
+        {[] { throw std::bad_alloc(); }, "EOutOfMemory", "メモリが足りません."},
+        {[] { throw EConvertError("x"); }, "EConvertError", "x."},
     };
     for (const auto& c : cases) {
         reports_.clear();

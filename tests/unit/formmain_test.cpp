@@ -193,6 +193,23 @@ TEST_F(MainWindow, MarkerPressesMoveTheSlotsAndTheirColours) {
     EXPECT_EQ(Line1().Name, "ロンドン");
 }
 
+TEST_F(MainWindow, AClickFromANonMarkerWhitensTheOldMarkerThenFailsTheCast) {
+    WriteCityFile(kThreeCities);
+    StartMainWindow();
+    auto& m = FormMain->ShapeCities;
+    const struct {
+        TMouseButton button;
+        TShapeCity* TFormMain::*slot;
+        TShapeCity* before;
+    } cases[] = {{TMouseButton::mbLeft, &TFormMain::City1, m[0]}, {TMouseButton::mbRight, &TFormMain::City2, m[1]}};
+    for (const auto& c : cases) {
+        EXPECT_THROW(FormMain->ShapeCityClick(FormMain->Panel, c.button), EInvalidCast);
+        EXPECT_EQ(FormMain->*c.slot, c.before);
+        EXPECT_EQ(c.before->Brush().Color, clWhite);
+        EXPECT_EQ(c.before->Pen().Color, clBlack);
+    }
+}
+
 TEST_F(MainWindow, AMapPressOnASharedMarkerRewritesBothDifferenceTexts) {
     WriteCityFile(kThreeCities);
     StartMainWindow();
