@@ -137,7 +137,8 @@ void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
 
     TPenHandle ownPen;
     HGDIOBJ penObject = GetStockObject(NULL_PEN);
-    const int devicePen = penWidth > 0 ? std::max(scale.Length(penWidth), 1) : 0;
+    // Outlines thicken by whole factors only: at 144 dpi a two-pixel pen leaves a marker little fill.
+    const int devicePen = penWidth > 0 ? std::max(penWidth * scale.Dpi / kPixelsPerInch, 1) : 0;
     if (devicePen == 1) {
         penObject = GetStockObject(DC_PEN);
         SetDCPenColor(dc, ColorRef(pen.Color));

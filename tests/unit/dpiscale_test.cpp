@@ -57,8 +57,8 @@ TEST(DpiScale, AtWindowsScalesTheMapsRuleHoldsCountedFromTheMapsOwnCorner) {
 
 TEST(DpiScale, LengthsRoundToTheNearestDevicePixel) {
     const std::pair<int, int> cases[] = {{96, 1}, {120, 1}, {144, 2}, {168, 2}, {192, 2}, {288, 3}};
-    for (auto [dpi, pen] : cases)
-        EXPECT_EQ(TDpiScale{dpi}.Length(1), pen) << dpi;
+    for (auto [dpi, one] : cases)
+        EXPECT_EQ(TDpiScale{dpi}.Length(1), one) << dpi;
     EXPECT_EQ(TDpiScale{144}.Length(-13), -20);
     EXPECT_EQ(TDpiScale{120}.Length(13), 16);
 }
