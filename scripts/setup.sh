@@ -3,7 +3,7 @@
 # when everything is already there.
 set -euo pipefail
 
-packages=(cmake g++ make git googletest libgtest-dev libbenchmark-dev libcsv-dev clang libclang-rt-14-dev
+packages=(cmake g++ make git googletest libgtest-dev libbenchmark-dev libcsv-dev clang clang-format libclang-rt-14-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686
           wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils libx11-dev fonts-ipafont-gothic imagemagick locales zip python3)
 

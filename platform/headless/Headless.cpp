@@ -49,8 +49,8 @@ void THeadless::TimerChanged(TTimer& timer) {
 
 void THeadless::TimerDestroyed(TTimer& timer) { timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end()); }
 
-TMsgBoxAnswer THeadless::ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
-                                        TCustomForm* owner) {
+TMsgBoxAnswer THeadless::ShowMessageBox(const AnsiString& text, const AnsiString& caption,
+                                        TMsgBoxStyles style, TCustomForm* owner) {
     Boxes.push_back({text, caption, style, owner});
     if (Answers.empty()) return TMsgBoxAnswer::Ok;
     TMsgBoxAnswer a = Answers.front();

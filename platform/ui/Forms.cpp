@@ -125,7 +125,8 @@ void TApplication::Terminate() {
     Realisation().Terminate();
 }
 
-TMsgBoxAnswer TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style) {
+TMsgBoxAnswer TApplication::MessageBox(const AnsiString& text, const AnsiString& caption,
+                                       TMsgBoxStyles style) {
     TCustomForm* owner = nullptr;
     return Realisation().ShowMessageBox(text, caption, style, owner);
 }

@@ -46,8 +46,8 @@ public:
     virtual void TimerChanged(TTimer& timer) = 0;
     virtual void TimerDestroyed(TTimer& timer) = 0;
     // owner null: no owner window. mbTaskModal disables every window of the program.
-    virtual TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption, TMsgBoxStyles style,
-                                         TCustomForm* owner) = 0;
+    virtual TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption,
+                                         TMsgBoxStyles style, TCustomForm* owner) = 0;
     // Destroys a form once the handler now running has returned.
     virtual void ReleaseLater(TCustomForm& form) = 0;
     virtual void Run(TApplication& application) = 0;

@@ -201,7 +201,8 @@ TEST_F(MainWindow, AClickFromANonMarkerWhitensTheOldMarkerThenFailsTheCast) {
         TMouseButton button;
         TShapeCity* TFormMain::*slot;
         TShapeCity* before;
-    } cases[] = {{TMouseButton::mbLeft, &TFormMain::City1, m[0]}, {TMouseButton::mbRight, &TFormMain::City2, m[1]}};
+    } cases[] = {{TMouseButton::mbLeft, &TFormMain::City1, m[0]},
+                 {TMouseButton::mbRight, &TFormMain::City2, m[1]}};
     for (const auto& c : cases) {
         EXPECT_THROW(FormMain->ShapeCityClick(FormMain->Panel, c.button), EInvalidCast);
         EXPECT_EQ(FormMain->*c.slot, c.before);

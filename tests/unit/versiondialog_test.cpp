@@ -68,8 +68,8 @@ TShownLine Shown(const TLabel& label) {
 
 void PrintTo(const TShownLine& l, std::ostream* os) {
     *os << "{" << ::testing::PrintToString(l.Text) << ", " << ::testing::PrintToString(l.FontName) << ", "
-        << l.FontSize << ", " << l.FontColor << ", " << l.FontStyles << ", " << static_cast<int>(l.Charset) << ", "
-        << static_cast<int>(l.Alignment) << ", " << static_cast<int>(l.Layout) << "}";
+        << l.FontSize << ", " << l.FontColor << ", " << l.FontStyles << ", " << static_cast<int>(l.Charset)
+        << ", " << static_cast<int>(l.Alignment) << ", " << static_cast<int>(l.Layout) << "}";
 }
 
 const TPath kExe = TPath("Quillmere") / "Quillmere.exe";
@@ -105,8 +105,8 @@ protected:
 
     static TShownLine Line(AnsiString text, int size = 9, TColor color = clBlack, TFontStyles styles = 0,
                            TAlignment alignment = TAlignment::taLeftJustify) {
-        return {std::move(text), "ＭＳ Ｐゴシック", size,      color,
-                styles,          TFontCharset::ShiftJis,  alignment, TTextLayout::tlTop};
+        return {std::move(text), "ＭＳ Ｐゴシック",      size,      color,
+                styles,          TFontCharset::ShiftJis, alignment, TTextLayout::tlTop};
     }
 
     THeadless headless;
