@@ -3,11 +3,13 @@
 #include "app/FormMain.h"
 #include "citydata/FormGrid.h"
 #include "platform/rtl/ErrorReport.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Path.h"
 #include "platform/ui/Forms.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Realisation.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Text.h"
@@ -52,6 +54,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TWin32VersionService versionService;
     TWin32Shell shell;
     TWin32Clock clock;
+    TWin32FileSystem fileSystem;
+    SetFileSystem(&fileSystem);
     SetClock(&clock);
     SetVersionService(&versionService);
     SetShell(&shell);
@@ -78,5 +82,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     SetShell(nullptr);
     SetVersionService(nullptr);
     SetClock(nullptr);
+    SetFileSystem(nullptr);
     return exitCode;
 }

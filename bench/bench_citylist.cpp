@@ -2,6 +2,7 @@
 // libcsv and a bare line count for loading, gmtime_r + strftime for the clock texts.
 #include "app/FormMain.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/PosixFileSystem.h"
 #include "platform/rtl/ErrorReport.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+// The city files are real files, read through the native file system.
+[[maybe_unused]] const bool installed = (SetFileSystem(&PosixFileSystem()), true);
 
 // Rows as the shipped file has them: Shift-JIS names (some with 0x5C trail bytes, as in ソ and 表)
 // or ASCII ones, whole, half and three-quarter hour differences, marker positions on the map.

@@ -26,7 +26,8 @@ bool IsDataRow(const TStringGrid& grid, int row) {
 // The edit boxes hold one line; a break put in by another program would split the row in the file
 // (docs/behaviour.md).
 AnsiString OnOneLine(AnsiString text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 

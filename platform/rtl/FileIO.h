@@ -1,10 +1,10 @@
 #pragma once
-// Whole-file reading and writing, with the run-time library's errors.
+// Whole-file reading and writing, with the run-time library's errors, on the installed file system
+// (FileSystem.h).
 #include "AnsiString.h"
 
 #include "platform/rtl/Path.h"
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +26,3 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 // Throws EFCreateError when the file cannot be created or replaced (missing folder, read-only or
 // locked file), EWriteError when the bytes do not all reach the disk (disk full).
 void WriteFileSafely(const TPath& path, std::string_view bytes);
-
-namespace FileIOTest {
-enum class TSaveStep { Create, Write, Flush, Replace };
-// Makes WriteFileSafely fail at the given step until cleared with std::nullopt.
-void SetSaveFault(std::optional<TSaveStep> step);
-} // namespace FileIOTest

@@ -1,6 +1,7 @@
 // The city file reader on any bytes, and the writer checked against it: a table it saved reads back
 // with the same cells.
 #include "citydata/CsvFile.h"
+#include "platform/headless/PosixFileSystem.h"
 #include "platform/rtl/ErrorReport.h"
 #include "platform/ui/GridModel.h"
 
@@ -114,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_directories(folder);
     std::atexit(RemoveFolder);
     SetErrorReportSink([](const AnsiString&, const AnsiString&) { ++reportCount; });
+    SetFileSystem(&PosixFileSystem());
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "citydata/CsvFile.h"
+#include "platform/headless/PosixFileSystem.h"
 #include "platform/rtl/ErrorReport.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <filesystem>
@@ -20,10 +22,76 @@
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using FileIOTest::TSaveStep;
 using Rows = std::vector<std::vector<AnsiString>>;
 
 namespace {
+enum class TSaveStep { Create, Write, Flush, Replace };
+
+// The first write fails after half of its bytes; later ones pass.
+class TFaultyFile final : public IFile {
+public:
+    TFaultyFile(std::unique_ptr<IFile> file, bool failWrite, bool failFlush)
+        : file_(std::move(file)), failWrite_(failWrite), failFlush_(failFlush) {}
+    long long Read(char* to, std::size_t count) override { return file_->Read(to, count); }
+    bool Write(std::string_view bytes) override {
+        if (!std::exchange(failWrite_, false)) return file_->Write(bytes);
+        file_->Write(bytes.substr(0, bytes.size() / 2));
+        return false;
+    }
+    bool Rewind() override { return file_->Rewind(); }
+    bool Truncate() override { return file_->Truncate(); }
+    bool Flush() override { return !failFlush_ && file_->Flush(); }
+    bool Close() override { return file_->Close(); }
+
+private:
+    std::unique_ptr<IFile> file_;
+    bool failWrite_, failFlush_;
+};
+
+// While it lives, saves go through the native file system and fail at one step: creating the
+// temporary file, writing or flushing it, or putting it in place (or rewriting the file in place).
+class TFaultyFileSystem final : public IFileSystem {
+public:
+    explicit TFaultyFileSystem(TSaveStep step) : step_(step), previous_(SetFileSystem(this)) {}
+    ~TFaultyFileSystem() override { SetFileSystem(previous_); }
+
+    std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override {
+        return real_.OpenRead(path, size);
+    }
+    TExistingFile OpenExisting(const TPath& path) override {
+        TExistingFile existing = real_.OpenExisting(path);
+        if (existing.File)
+            existing.File =
+                std::make_unique<TFaultyFile>(std::move(existing.File), step_ == TSaveStep::Replace, false);
+        return existing;
+    }
+    std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
+        if (step_ == TSaveStep::Create) return nullptr;
+        std::unique_ptr<IFile> file = real_.CreateNew(path, nameTaken);
+        if (!file) return file;
+        return std::make_unique<TFaultyFile>(std::move(file), step_ == TSaveStep::Write,
+                                             step_ == TSaveStep::Flush);
+    }
+    bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) override {
+        return step_ != TSaveStep::Replace && real_.Replace(target, replacement, targetGone);
+    }
+    bool Rename(const TPath& from, const TPath& to) override {
+        return step_ != TSaveStep::Replace && real_.Rename(from, to);
+    }
+    void Remove(const TPath& path) override { real_.Remove(path); }
+    void ListFiles(const TPath& folder, const std::function<void(const TPath&, TFileTime)>& each) override {
+        real_.ListFiles(folder, each);
+    }
+    TFileTime Now() override { return real_.Now(); }
+    AnsiString PathToAnsi(const TPath& path) override { return real_.PathToAnsi(path); }
+    TPath AnsiToPath(const AnsiString& text) override { return real_.AnsiToPath(text); }
+
+private:
+    TSaveStep step_;
+    IFileSystem* previous_;
+    TPosixFileSystem real_;
+};
+
 struct Report {
     AnsiString caption, text;
 };
@@ -100,7 +168,6 @@ protected:
         });
     }
     void TearDown() override {
-        FileIOTest::SetSaveFault(std::nullopt);
         SetErrorReportSink(nullptr);
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -350,9 +417,10 @@ TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
 
         // A failure while the file is rewritten in place puts the old bytes back.
         WriteBytes(c.file, "old\r\n");
-        FileIOTest::SetSaveFault(TSaveStep::Replace);
-        const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, name); });
-        FileIOTest::SetSaveFault(std::nullopt);
+        const Caught caught = CatchFrom([&] {
+            TFaultyFileSystem faulty(TSaveStep::Replace);
+            SaveGridToCsvFile(grid, name);
+        });
         EXPECT_EQ(caught.className, c.linkText.empty() ? "EWriteError" : "EFCreateError");
         EXPECT_EQ(ReadBytes(c.file), "old\r\n");
         EXPECT_EQ(FilesIn(app), appFiles);
@@ -451,9 +519,10 @@ TEST_F(CsvFile, FailureAtAnySaveStepLeavesTheOldFileAndNoTemporaryFile) {
         for (const bool fileExists : {true, false}) {
             fs::remove(path);
             if (fileExists) WriteBytes(path, "ロンドン,0,169,58\r\n");
-            FileIOTest::SetSaveFault(c.step);
-            const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, path); });
-            FileIOTest::SetSaveFault(std::nullopt);
+            const Caught caught = CatchFrom([&] {
+                TFaultyFileSystem faulty(c.step);
+                SaveGridToCsvFile(grid, path);
+            });
             EXPECT_EQ(caught.className, c.className) << int(c.step);
             EXPECT_EQ(caught.message, c.message) << int(c.step);
             if (fileExists) {

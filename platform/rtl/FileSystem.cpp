@@ -1,0 +1,36 @@
+#include "platform/rtl/FileSystem.h"
+
+namespace {
+
+class TNoFileSystem : public IFileSystem {
+public:
+    std::unique_ptr<IFile> OpenRead(const TPath&, std::uintmax_t&) override { return nullptr; }
+    TExistingFile OpenExisting(const TPath&) override {
+        TExistingFile refused;
+        refused.State = TExistingFile::TState::Refused;
+        return refused;
+    }
+    std::unique_ptr<IFile> CreateNew(const TPath&, bool&) override { return nullptr; }
+    bool Replace(const TPath&, const TPath&, bool&) override { return false; }
+    bool Rename(const TPath&, const TPath&) override { return false; }
+    void Remove(const TPath&) override {}
+    void ListFiles(const TPath&, const std::function<void(const TPath&, TFileTime)>&) override {}
+    TFileTime Now() override { return 0; }
+    AnsiString PathToAnsi(const TPath&) override { return {}; }
+    TPath AnsiToPath(const AnsiString&) override { return {}; }
+};
+
+TNoFileSystem noFileSystem;
+IFileSystem* current = &noFileSystem;
+
+} // namespace
+
+IFileSystem& FileSystem() {
+    return *current;
+}
+
+IFileSystem* SetFileSystem(IFileSystem* fileSystem) {
+    IFileSystem* previous = current == &noFileSystem ? nullptr : current;
+    current = fileSystem ? fileSystem : &noFileSystem;
+    return previous;
+}

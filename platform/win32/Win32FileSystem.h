@@ -1,0 +1,18 @@
+#pragma once
+// The file system on Windows: the W functions, paths in UTF-16, texts of paths in code page 932.
+#include "platform/rtl/FileSystem.h"
+
+class TWin32FileSystem final : public IFileSystem {
+public:
+    std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override;
+    TExistingFile OpenExisting(const TPath& path) override;
+    std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override;
+    bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) override;
+    bool Rename(const TPath& from, const TPath& to) override;
+    void Remove(const TPath& path) override;
+    void ListFiles(const TPath& folder,
+                   const std::function<void(const TPath& name, TFileTime written)>& each) override;
+    TFileTime Now() override;
+    AnsiString PathToAnsi(const TPath& path) override;
+    TPath AnsiToPath(const AnsiString& text) override;
+};
