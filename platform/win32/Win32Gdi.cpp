@@ -208,7 +208,8 @@ void PaintBevel(HDC dc, const TBevel& bevel, const TScale& scale) {
     const COLORREF first = bevel.Style == TBevelStyle::bsLowered ? shadow : light;
     const COLORREF second = bevel.Style == TBevelStyle::bsLowered ? light : shadow;
     RECT r = scale.Device(bevel);
-    const int line = scale.Device(1);
+    // A line's width is no place on the grid: one pixel at 120 dpi, two at 144 and 192.
+    const int line = std::max(scale.Length(1), 1);
     switch (bevel.Shape) {
     case TBevelShape::bsBox: {
         RECT box = r;

@@ -80,11 +80,29 @@ e2e_end() {
         fi
     fi
     e2e_stop_program
+    # The other tests run at 96 dpi, whatever became of this one.
+    if [ -n "${E2E_DPI_SET:-}" ]; then e2e_set_dpi 96 >/dev/null 2>&1; fi
     qm_xvfb_stop
     [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
     if [ "$status" -eq 0 ]; then e2e_log "$E2E_NAME passed"; else e2e_log "$E2E_NAME failed ($status)"; fi
     exit "$status"
 }
+
+# e2e_set_dpi DPI: the screen's dpi (LogPixels of the prefix) for the programs started next; sets $dpi
+# for dev and place. The end of the test sets 96 again.
+e2e_set_dpi() {
+    E2E_DPI_SET=1
+    dpi=$1
+    qm_wine_regedit "[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+\"LogPixels\"=dword:$(printf '%08x' "$1")
+"
+    wineserver -w
+}
+
+# dev L: the first device pixel of the 96-dpi position L at $dpi, ceil(L * dpi / 96).
+dev() { echo $(((($1) * dpi + 95) / 96)); }
+# place X Y W H: where a control of that 96-dpi place lies at $dpi, as the driver's list shows it.
+place() { echo "$(dev "$1"),$(dev "$2"),$(($(dev "$1 + $3") - $(dev "$1")))x$(($(dev "$2 + $4") - $(dev "$2")))"; }
 
 # Copies files into the test's folder (the program's folder).
 e2e_copy() {

@@ -12,19 +12,6 @@ cities=$qm_root/resources/citydata.csv
 e2e_copy_quillmere "$cities"
 convert "$qm_root/resources/worldmap.bmp" "$E2E_DIR/worldmap.ppm"
 
-set_dpi() {
-    qm_wine_regedit "[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-\"LogPixels\"=dword:$(printf '%08x' "$1")
-"
-    wineserver -w
-}
-# The other tests run at 96 dpi, whatever becomes of this one.
-trap 'status=$?; e2e_stop_program; set_dpi 96 || true; (exit $status); e2e_end' EXIT
-
-# The first device pixel of a 96-dpi position: ceil(position * dpi / 96).
-dev() { echo $(((($1) * dpi + 95) / 96)); }
-# A control's place in the window's client area: x y width height of its 96-dpi layout.
-place() { echo "$(dev "$1"),$(dev "$2"),$(($(dev "$1 + $3") - $(dev "$1")))x$(($(dev "$2 + $4") - $(dev "$2")))"; }
 control_at() { awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }' <<<"$listing"; }
 
 # Checks the window as laid out at $dpi, its map on the screen, and the map's moves and presses.
@@ -77,7 +64,7 @@ check_window() {
 
 for dpi in 120 144 192; do
     e2e_stop_program
-    set_dpi "$dpi"
+    e2e_set_dpi "$dpi"
     e2e_start Quillmere.exe
     qmd wait Quillmere >/dev/null
     check_window

@@ -29,11 +29,13 @@ const wchar_t kUsage[] =
     L"  wait TITLE                    wait for a visible top-level window whose texts have settled\n"
     L"  gone TITLE                    wait until no visible top-level window has that title\n"
     L"  list TITLE                    list the window's children: handle, class, id, rect, text\n"
-    L"                                (the first line: the window, its client origin on the screen)\n"
+    L"                                (the first line: the window, its client origin and its frame\n"
+    L"                                on the screen as WxH+X+Y)\n"
     L"  text TITLE [SEL]              print a window's text\n"
     L"  status TITLE [SEL] [--panel N]  print the status bar's panels, one a line\n"
     L"  click|down|up TITLE [SEL] left|right|middle X Y [--held BUTTONS]\n"
     L"  move TITLE [SEL] X Y [--held BUTTONS]\n"
+    L"  key TITLE SEL KEY             post a key press: next|prior|up|down|home|end or a key code\n"
     L"  command TITLE ID              post WM_COMMAND with a menu command id\n"
     L"  msgbox CAPTION                print a message box's texts\n"
     L"  press CAPTION BUTTON          press a dialog button: ok|cancel|yes|no|id=N|its text\n"
@@ -456,9 +458,14 @@ void CmdList(const Options& options) {
     GetClientRect(t.top, &client);
     POINT origin{0, 0};
     ClientToScreen(t.top, &origin);
+    RECT frame{};
+    GetWindowRect(t.top, &frame);
     Print(Hex(t.top) + L" origin=" + std::to_wstring(origin.x) + L"," + std::to_wstring(origin.y) +
-          L" class=" + ClassOf(t.top) + L" client=" + std::to_wstring(client.right) + L"x" +
-          std::to_wstring(client.bottom) + L" title=\"" + Escaped(TitleOf(t.top)) + L"\"");
+          L" frame=" + std::to_wstring(frame.right - frame.left) + L"x" +
+          std::to_wstring(frame.bottom - frame.top) + L"+" + std::to_wstring(frame.left) + L"+" +
+          std::to_wstring(frame.top) + L" class=" + ClassOf(t.top) + L" client=" +
+          std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L" title=\"" +
+          Escaped(TitleOf(t.top)) + L"\"");
     for (const Child& c : ChildrenOf(t.top))
         Print(Line(t.top, c.hwnd, c.depth));
 }
@@ -617,6 +624,25 @@ void CmdDpi(const Options& options) {
     if (!SendMessageTimeoutW(t.top, WM_DPICHANGED, MAKEWPARAM(to, to), buffer.Address(), SMTO_ABORTIFHUNG,
                              kSendTimeoutMs, &ignored))
         throw Failure{L"the window did not answer WM_DPICHANGED"};
+}
+
+// A key press as the window's thread would find it in its queue; the window should have the focus.
+void CmdKey(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    const std::wstring& name = Arg(options, next++, L"key");
+    NoMoreArgs(options, next);
+    static const std::pair<const wchar_t*, UINT> kKeys[] = {{L"next", VK_NEXT}, {L"prior", VK_PRIOR},
+                                                            {L"up", VK_UP},     {L"down", VK_DOWN},
+                                                            {L"home", VK_HOME}, {L"end", VK_END}};
+    UINT key = 0;
+    for (const auto& [keyName, code] : kKeys)
+        if (name == keyName) key = code;
+    if (!key) key = static_cast<UINT>(ToLong(name, L"key"));
+    if (key == 0 || key > 0xFE) throw UsageError{L"not a key: " + name};
+    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    Post(t.hwnd, WM_KEYDOWN, key, 1 | (static_cast<LPARAM>(scan) << 16));
+    Post(t.hwnd, WM_KEYUP, key, 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
 }
 
 void CmdCommand(const Options& options) {
@@ -786,6 +812,8 @@ int Run(int argc, wchar_t** argv) {
         CmdStatus(options);
     else if (command == L"click" || command == L"down" || command == L"up" || command == L"move")
         CmdMouse(options, command);
+    else if (command == L"key")
+        CmdKey(options);
     else if (command == L"command")
         CmdCommand(options);
     else if (command == L"msgbox")
