@@ -12,6 +12,7 @@ TFormMain* FormMain = nullptr;
 
 TFormMain::TFormMain(TComponent* owner) : TForm(owner) {
     CreateLayout();
+    Panel->SetNavigator(&mapNavigator_);
     DoCreate();
 }
 
@@ -32,6 +33,7 @@ void TFormMain::FormCreate(TObject*) {
 void TFormMain::FormDestroy(TObject*) {
     // No tick may read a slot while the markers go.
     Timer->SetEnabled(false);
+    Panel->SetNavigator(nullptr);
     City1 = City2 = nullptr;
     if (CityGrid) CityGrid->Free();
     CityGrid = nullptr;
@@ -91,6 +93,7 @@ void TFormMain::setStartupCity() {
     ShapeCities[City2->ID]->setColor(clLime);
     LabelCityName2->SetCaption(City2->Hint());
     LabelDifference2->SetCaption(DifferenceString(City2->Difference));
+    mapNavigator_.Rebuilt();
     TimerTimer(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the world map with its city markers, three clock lines and the status bar.
+#include "app/MapNavigator.h"
 #include "app/ShapeCity.h"
 #include "citydata/CustomStringGrid.h"
 #include "mylib/versioninformation/VersionInformation.h"
@@ -82,6 +83,8 @@ public:
 
     // The city data file beside the executable.
     static TPath CityDataPath();
+    // The map's markers by keyboard and for accessibility clients.
+    TMapNavigator& MapNavigator() { return mapNavigator_; }
 
 private:
     void CreateLayout();
@@ -90,6 +93,7 @@ private:
     void FreeMarkers();
     void Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference);
 
+    TMapNavigator mapNavigator_{*this};
     TDateTimeFormatter lineFormatters_[3]; // one per clock line: each keeps its date's text
 };
 

@@ -86,6 +86,9 @@ void TFormMain::CreateLayout() {
     Panel->BevelOuter = TBevelCut::bvLowered;
     Panel->BevelInner = TBevelCut::bvNone;
     Panel->BevelWidth = 4;
+    // The one tab stop of the window: the markers are reached from the keyboard through it.
+    Panel->SetTabStop(true);
+    Panel->AccessibleName = "地図";
 
     ImageMap = new TImage(this);
     ImageMap->SetParent(Panel);

@@ -277,6 +277,12 @@ void TWinControl::DispatchDblClick(int x, int y) {
     GuardedCall([t] { t->DblClick(); });
 }
 
+bool TWinControl::DispatchKeyDown(unsigned short key, TShiftState shift) {
+    bool used = false;
+    if (navigator_) GuardedCall([&] { used = navigator_->KeyDown(key, shift); });
+    return used;
+}
+
 void TWinControl::DispatchMouseLeave() {
     if (!captured_) SetHot(nullptr);
 }

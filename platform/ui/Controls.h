@@ -30,8 +30,23 @@ using TNotifyEvent = TEvent<void(TObject* sender)>;
 using TMouseEvent = TEvent<void(TObject* sender, TMouseButton, TShiftState, int x, int y)>;
 using TMouseMoveEvent = TEvent<void(TObject* sender, TShiftState, int x, int y)>;
 
-// What a setter changed, so a peer updates only that.
-enum class TChange { Bounds, Text, Visible, Enabled, Color, Font, Hint, Cursor, Content, Style, Focus };
+// What a setter changed, so a peer updates only that. Children: a container's navigable
+// windowless children were made anew.
+enum class TChange { Bounds, Text, Visible, Enabled, Color, Font, Hint, Cursor, Content, Style, Focus, Children };
+
+// Keys, numbered as Windows numbers them.
+enum TKey : unsigned short {
+    vkReturn = 0x0D,
+    vkSpace = 0x20,
+    vkEnd = 0x23,
+    vkHome = 0x24,
+    vkLeft = 0x25,
+    vkUp = 0x26,
+    vkRight = 0x27,
+    vkDown = 0x28,
+    vkApps = 0x5D,
+    vkF10 = 0x79,
+};
 
 class TControlPeer {
 public:
@@ -158,6 +173,28 @@ public:
     using TControl::TControl;
 };
 
+// The windowless children of a container that the keyboard and accessibility clients reach, in
+// reading order, and what choosing one does. The container's owner decides which they are.
+class TChildNavigator {
+public:
+    virtual ~TChildNavigator() = default;
+    virtual int Count() const = 0;
+    virtual TControl* Child(int index) const = 0;
+    // -1 for a control that is not one of them.
+    virtual int IndexOf(const TControl& child) const = 0;
+    // The child the keyboard rests on; -1 for none.
+    virtual int Focused() const = 0;
+    virtual void SetFocused(int index) = 0;
+    virtual bool Focusable(int index) const = 0;
+    virtual bool Selected(int index) const = 0;
+    virtual AnsiString Description(int index) const = 0;
+    // What choosing the child does, in words; empty when it does nothing.
+    virtual AnsiString DefaultAction(int index) const = 0;
+    virtual void DoDefaultAction(int index) = 0;
+    // A key while the container has the keyboard focus; true when it was used.
+    virtual bool KeyDown(unsigned short key, TShiftState shift) = 0;
+};
+
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
@@ -190,6 +227,16 @@ public:
     // The control the pointer was last over (this control or a windowless child).
     TControl* HotControl() const { return hot_; }
 
+    // Keyboard and accessibility access to the windowless children; not owned.
+    TChildNavigator* Navigator() const { return navigator_; }
+    void SetNavigator(TChildNavigator* navigator) { navigator_ = navigator; }
+    // From the navigator: the focused child moved (Focus) or the children were made anew (Children).
+    void NavigatorChanged(TChange what) { Changed(what); }
+    // A key from the realisation while this control has the focus, run guarded; true when used.
+    bool DispatchKeyDown(unsigned short key, TShiftState shift);
+    // What accessibility clients call this control.
+    AnsiString AccessibleName;
+
     // A windowless child changed: the realisation repaints its area.
     std::function<void(TControl& child, TChange what)> OnChildChanged;
 
@@ -211,6 +258,7 @@ private:
     TControl* pending_ = nullptr;
     int tabOrder_ = 0;
     bool tabStop_ = false;
+    TChildNavigator* navigator_ = nullptr;
 };
 
 // Runs an event handler; an exception that leaves it is shown by the application's error box.

@@ -220,7 +220,8 @@ void TContainerPeer::ChildChanged(TControl& child, TChange what) {
     }
 }
 
-void TContainerPeer::ContentChanged(TChange) {
+void TContainerPeer::ContentChanged(TChange what) {
+    if (what == TChange::Focus || what == TChange::Children) return KeyFocusChanged(what == TChange::Children);
     InvalidateAll();
 }
 
@@ -281,6 +282,7 @@ void TContainerPeer::Paint() {
             RECT r = scale.Device(*c), hit;
             if (IntersectRect(&hit, &r, &ps.rcPaint)) PaintGraphicControl(buffer.Dc(), *c, scale, gdi);
         });
+        PaintKeyFocus(buffer.Dc());
         buffer.Present();
     }
     EndPaint(Handle(), &ps);
@@ -389,6 +391,7 @@ LRESULT TContainerPeer::Mouse(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TContainerPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; Container().Navigator() && NavigatorMessage(msg, wParam, lParam, result)) return result;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
@@ -449,7 +452,8 @@ void TPanelPeer::Create(HWND parent) {
     if (!panel.Enabled()) style |= WS_DISABLED;
     if (panel.TabStop()) style |= WS_TABSTOP;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32Context().NextControlId()));
-    CreateHandle(kPanelClass, style, WS_EX_CONTROLPARENT, parent, DeviceBounds(),
+    // A tab stop of its own: the dialog keys must not look for one inside it.
+    CreateHandle(kPanelClass, style, panel.TabStop() ? 0 : WS_EX_CONTROLPARENT, parent, DeviceBounds(),
                  WideFrom932(panel.Caption()), true, id);
 }
 

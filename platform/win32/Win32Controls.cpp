@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Peers.h"
 
+#include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -260,6 +261,8 @@ HBRUSH TEditPeer::ControlColor(HDC dc) {
 }
 
 LRESULT TEditPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETOBJECT && !Edit().AccessibleName.empty())
+        if (LRESULT r = AccessibleNamedClient(Handle(), wParam, lParam)) return r;
     if (msg == WM_SETFOCUS) {
         LRESULT r = Default(msg, wParam, lParam);
         // Japanese input on or off as the edit asks, each time it takes the focus.

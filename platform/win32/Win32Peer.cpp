@@ -261,6 +261,7 @@ void TWin32Peer::Changed(TChange what) {
     case TChange::Content:
     case TChange::Style:
     case TChange::Focus:
+    case TChange::Children:
         ContentChanged(what);
         break;
     }

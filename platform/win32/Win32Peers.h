@@ -153,7 +153,17 @@ protected:
     void Invalidate(const RECT& area);
     void InvalidateAll();
 
+    // Keyboard focus among the windowless children that a navigator offers (Win32Keyboard.cpp).
+    bool NavigatorMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void PaintKeyFocus(HDC dc);
+
 private:
+    void KeyFocusChanged(bool rebuilt);
+    bool KeyFocusShown() const;
+    RECT KeyFocusRect() const;
+    void UpdateKeyTip();
+    void DropKeyTip();
+
     void ChildChanged(TControl& child, TChange what);
     void Paint();
     void Flush();
@@ -170,6 +180,8 @@ private:
     const TControl* tipControl_ = nullptr;
     HWND tipWindow_ = nullptr;
     UINT_PTR tipId_ = 0;
+    RECT keyFocusPainted_{};
+    HWND keyTipWindow_ = nullptr;
 };
 
 class TPanelPeer : public TContainerPeer {
@@ -331,6 +343,9 @@ TSize FormOuterSize(const TCustomForm& form);
 
 // Makes the window of one child of a realised container, and those of its children.
 void RealiseChild(TControl& child, TWin32Peer& parent);
+// A system DLL loaded from the system folder only, on first use; null when it is not there.
+HMODULE SystemLibrary(const wchar_t* name);
+
 // Registers the realisation's own window classes; false when that failed.
 bool RegisterWindowClasses(HINSTANCE instance);
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -43,6 +44,14 @@ const wchar_t kUsage[] =
     L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
     L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
+    L"  key TITLE KEY...              bring the window forward, then type keys as the keyboard would:\n"
+    L"                                tab, return, space, left, up, right, down, home, end, apps, f10,\n"
+    L"                                a letter; shift+KEY, ctrl+KEY, alt+KEY\n"
+    L"  acc TITLE [SEL] tree          its client object through oleacc: role, name, description,\n"
+    L"                                state, default action, place (in the window's client area),\n"
+    L"                                then its children, one a line, indented\n"
+    L"  acc TITLE [SEL] hit X Y       the child at a point of the window's client area\n"
+    L"  acc TITLE [SEL] do CHILD      its child's default action\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -750,6 +759,228 @@ void CmdClose(const Options& options) {
     WaitClosed(options, t.top);
 }
 
+// --- keyboard ---
+
+WORD KeyCode(const std::wstring& name) {
+    static const struct {
+        const wchar_t* name;
+        WORD key;
+    } kKeys[] = {{L"tab", VK_TAB},   {L"return", VK_RETURN}, {L"space", VK_SPACE}, {L"left", VK_LEFT},
+                 {L"up", VK_UP},     {L"right", VK_RIGHT},   {L"down", VK_DOWN},   {L"home", VK_HOME},
+                 {L"end", VK_END},   {L"apps", VK_APPS},     {L"f10", VK_F10},     {L"escape", VK_ESCAPE}};
+    for (const auto& k : kKeys)
+        if (name == k.name) return k.key;
+    if (name.size() == 1 && std::iswalnum(name[0])) return static_cast<WORD>(std::towupper(name[0]));
+    throw UsageError{L"not a key: " + name};
+}
+
+INPUT KeyInput(WORD key, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_HOME || key == VK_END ||
+        key == VK_APPS)
+        in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    return in;
+}
+
+// Real key input (a posted message would not change the keyboard state that Shift is read from),
+// so the window must be the foreground one first.
+void CmdKey(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    if (next >= options.args.size()) throw UsageError{L"missing key"};
+    std::vector<INPUT> inputs;
+    for (; next < options.args.size(); ++next) {
+        std::wstring spec = options.args[next];
+        std::vector<WORD> modifiers;
+        for (;;) {
+            size_t plus = spec.find(L'+');
+            if (plus == std::wstring::npos || plus + 1 == spec.size()) break;
+            std::wstring m = spec.substr(0, plus);
+            spec.erase(0, plus + 1);
+            if (m == L"shift") modifiers.push_back(VK_SHIFT);
+            else if (m == L"ctrl") modifiers.push_back(VK_CONTROL);
+            else if (m == L"alt") modifiers.push_back(VK_MENU);
+            else throw UsageError{L"not a modifier: " + m};
+        }
+        const WORD key = KeyCode(spec);
+        for (WORD m : modifiers) inputs.push_back(KeyInput(m, false));
+        inputs.push_back(KeyInput(key, false));
+        inputs.push_back(KeyInput(key, true));
+        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) inputs.push_back(KeyInput(*m, true));
+    }
+    Deadline deadline(options.timeoutMs);
+    bool forward = PollUntil(deadline, [&] {
+        if (GetForegroundWindow() == t.top) return true;
+        SetForegroundWindow(t.top);
+        return false;
+    });
+    if (!forward) throw Failure{L"the window did not come to the foreground"};
+    for (const INPUT& in : inputs) {
+        INPUT one = in;
+        if (SendInput(1, &one, sizeof one) != 1) throw Failure{L"the keys were not sent"};
+        // One at a time, each after the program has taken the one before.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(t.top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+    }
+}
+
+// --- accessibility ---
+
+class ComScope {
+public:
+    ComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComScope() { CoUninitialize(); }
+};
+
+template <class T> class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T** Out() { return &p_; }
+    T* operator->() const { return p_; }
+    T* Get() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+VARIANT ChildId(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::wstring Taken(BSTR text) {
+    std::wstring out = text ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    return out;
+}
+
+std::wstring RoleText(LONG role) {
+    wchar_t buffer[128] = {};
+    // English names whatever the locale of the prefix.
+    switch (role) {
+    case ROLE_SYSTEM_CLIENT:
+        return L"client";
+    case ROLE_SYSTEM_PUSHBUTTON:
+        return L"pushbutton";
+    case ROLE_SYSTEM_TABLE:
+        return L"table";
+    case ROLE_SYSTEM_ROW:
+        return L"row";
+    case ROLE_SYSTEM_CELL:
+        return L"cell";
+    case ROLE_SYSTEM_COLUMNHEADER:
+        return L"columnheader";
+    case ROLE_SYSTEM_TEXT:
+        return L"text";
+    default:
+        swprintf(buffer, 128, L"role%ld", role);
+        return buffer;
+    }
+}
+
+std::wstring StateText(LONG state) {
+    static const struct {
+        LONG bit;
+        const wchar_t* name;
+    } kStates[] = {{STATE_SYSTEM_FOCUSABLE, L"focusable"}, {STATE_SYSTEM_FOCUSED, L"focused"},
+                   {STATE_SYSTEM_SELECTABLE, L"selectable"}, {STATE_SYSTEM_SELECTED, L"selected"},
+                   {STATE_SYSTEM_INVISIBLE, L"invisible"},   {STATE_SYSTEM_READONLY, L"readonly"}};
+    std::wstring out;
+    for (const auto& s : kStates)
+        if (state & s.bit) out += (out.empty() ? L"" : L",") + std::wstring(s.name);
+    return out.empty() ? L"-" : out;
+}
+
+// One line of an object or of one of its simple children.
+std::wstring Describe(IAccessible* acc, LONG id, HWND origin) {
+    VARIANT child = ChildId(id);
+    BSTR text = nullptr;
+    std::wstring name = acc->get_accName(child, &text) == S_OK ? Taken(text) : L"";
+    text = nullptr;
+    std::wstring description = acc->get_accDescription(child, &text) == S_OK ? Taken(text) : L"";
+    text = nullptr;
+    std::wstring action = acc->get_accDefaultAction(child, &text) == S_OK ? Taken(text) : L"";
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    std::wstring roleText = acc->get_accRole(child, &role) == S_OK && role.vt == VT_I4 ? RoleText(role.lVal) : L"?";
+    std::wstring stateText = acc->get_accState(child, &state) == S_OK && state.vt == VT_I4 ? StateText(state.lVal) : L"?";
+    VariantClear(&role);
+    VariantClear(&state);
+    LONG x = 0, y = 0, w = 0, h = 0;
+    std::wstring place = L"-";
+    if (SUCCEEDED(acc->accLocation(&x, &y, &w, &h, child))) {
+        POINT p{x, y};
+        ScreenToClient(origin, &p);
+        place = std::to_wstring(p.x) + L"," + std::to_wstring(p.y) + L"," + std::to_wstring(w) + L"x" +
+                std::to_wstring(h);
+    }
+    return L"id=" + std::to_wstring(id) + L" role=" + roleText + L" name=\"" + Escaped(name) + L"\" description=\"" +
+           Escaped(description) + L"\" state=" + stateText + L" action=\"" + Escaped(action) + L"\" at=" + place;
+}
+
+void Dump(IAccessible* acc, HWND origin, int depth) {
+    Print(std::wstring(2 * depth, L' ') + Describe(acc, CHILDID_SELF, origin));
+    LONG count = 0;
+    if (FAILED(acc->get_accChildCount(&count))) throw Failure{L"the object gave no child count"};
+    for (LONG i = 1; i <= count; ++i) {
+        ComPtr<IDispatch> dispatch;
+        VARIANT id = ChildId(i);
+        if (acc->get_accChild(id, dispatch.Out()) == S_OK && dispatch) {
+            ComPtr<IAccessible> inner;
+            if (SUCCEEDED(dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(inner.Out())))) {
+                Dump(inner.Get(), origin, depth + 1);
+                continue;
+            }
+        }
+        Print(std::wstring(2 * depth + 2, L' ') + Describe(acc, i, origin));
+    }
+}
+
+void CmdAccessible(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    const std::wstring& what = Arg(options, next++, L"tree, hit or do");
+    ComScope com;
+    ComPtr<IAccessible> acc;
+    if (FAILED(AccessibleObjectFromWindow(t.hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(acc.Out()))) ||
+        !acc)
+        throw Failure{L"no accessible object for the window"};
+    if (what == L"tree") {
+        NoMoreArgs(options, next);
+        Dump(acc.Get(), t.top, 0);
+    } else if (what == L"hit") {
+        POINT p{ToLong(Arg(options, next, L"x"), L"x"), ToLong(Arg(options, next + 1, L"y"), L"y")};
+        NoMoreArgs(options, next + 2);
+        ClientToScreen(t.top, &p);
+        VARIANT hit;
+        VariantInit(&hit);
+        if (FAILED(acc->accHitTest(p.x, p.y, &hit))) throw Failure{L"the hit test failed"};
+        if (hit.vt != VT_I4) throw Failure{L"the hit test found no child"};
+        Print(Describe(acc.Get(), hit.lVal, t.top));
+    } else if (what == L"do") {
+        LONG id = ToLong(Arg(options, next, L"child"), L"child");
+        NoMoreArgs(options, next + 1);
+        if (FAILED(acc->accDoDefaultAction(ChildId(id)))) throw Failure{L"the default action failed"};
+    } else {
+        throw UsageError{L"not an acc query: " + what};
+    }
+}
+
 WPARAM ParseHeld(const std::wstring& list) {
     WPARAM flags = 0;
     size_t start = 0;
@@ -828,6 +1059,10 @@ int Run(int argc, wchar_t** argv) {
         CmdClose(options);
     else if (command == L"dpi")
         CmdDpi(options);
+    else if (command == L"key")
+        CmdKey(options);
+    else if (command == L"acc")
+        CmdAccessible(options);
     else
         throw UsageError{command.empty() ? L"missing command" : L"unknown command " + command};
     return 0;

@@ -1,0 +1,49 @@
+#pragma once
+// The map by keyboard and for accessibility clients: the Tokyo marker and the city markers in
+// that order, one city marker focused, arrows to the nearest one in their direction, Enter and
+// Space as a left press, Shift+Enter, Shift+F10 and the context-menu key as a right press.
+#include "platform/ui/Controls.h"
+
+#include <span>
+
+class TFormMain;
+class TShapeCity;
+
+enum class TDirection { Left, Up, Right, Down };
+
+struct TPoint {
+    int X = 0, Y = 0;
+};
+
+// The point nearest to points[from] in the given direction (screen coordinates, y down): among
+// those within 45 degrees of it if any, else among all strictly on that side; ties to the lower
+// index; -1 when there is none.
+int NearestInDirection(std::span<const TPoint> points, int from, TDirection direction);
+
+class TMapNavigator : public TChildNavigator {
+public:
+    explicit TMapNavigator(TFormMain& form) : form_(form) {}
+
+    int Count() const override;
+    TControl* Child(int index) const override;
+    int IndexOf(const TControl& child) const override;
+    int Focused() const override;
+    void SetFocused(int index) override;
+    bool Focusable(int index) const override { return index >= 1 && index < Count(); }
+    bool Selected(int index) const override;
+    AnsiString Description(int index) const override;
+    AnsiString DefaultAction(int index) const override;
+    void DoDefaultAction(int index) override;
+    bool KeyDown(unsigned short key, TShiftState shift) override;
+
+    // The markers were made anew: the focus goes to line 1's marker.
+    void Rebuilt();
+    TShapeCity* FocusedMarker() const;
+
+private:
+    void Focus(int id);
+    int Move(TDirection direction) const;
+
+    TFormMain& form_;
+    int focusedId_ = -1;
+};

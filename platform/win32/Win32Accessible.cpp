@@ -1,0 +1,373 @@
+// IAccessible for what has no window of its own: the markers of the map (the navigator's
+// children), and the accessible names of edits. oleacc, ole32 and oleaut32 are loaded from the
+// system folder when a client first asks.
+#include "platform/win32/Win32Accessible.h"
+
+#include "platform/win32/Win32Text.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+
+HMODULE SystemLibrary(const wchar_t* name) {
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+namespace {
+struct TOle {
+    decltype(&::LresultFromObject) LresultFromObject = nullptr;
+    decltype(&::CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
+    decltype(&::SysAllocStringLen) SysAllocStringLen = nullptr;
+    bool Ready = false;
+};
+
+template <class F> void Bind(F& f, HMODULE module, const char* name) {
+    f = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+const TOle& Ole() {
+    static const TOle ole = [] {
+        TOle o;
+        HMODULE ole32 = SystemLibrary(L"ole32.dll");
+        using TCoInitializeEx = HRESULT(WINAPI*)(void*, DWORD);
+        TCoInitializeEx coInitializeEx = nullptr;
+        Bind(coInitializeEx, ole32, "CoInitializeEx");
+        // Handing an object to another process needs this thread in an apartment.
+        if (!coInitializeEx) return o;
+        const HRESULT init = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(init) && init != RPC_E_CHANGED_MODE) return o;
+        HMODULE oleacc = SystemLibrary(L"oleacc.dll");
+        Bind(o.LresultFromObject, oleacc, "LresultFromObject");
+        Bind(o.CreateStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
+        Bind(o.SysAllocStringLen, SystemLibrary(L"oleaut32.dll"), "SysAllocStringLen");
+        o.Ready = o.LresultFromObject && o.CreateStdAccessibleObject && o.SysAllocStringLen;
+        return o;
+    }();
+    return ole;
+}
+
+HRESULT Text(const AnsiString& text, BSTR* out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (text.empty()) return S_FALSE;
+    const std::wstring wide = WideFrom932(text);
+    *out = Ole().SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+void SetI4(VARIANT* v, LONG value) {
+    v->vt = VT_I4;
+    v->lVal = value;
+}
+
+void SetEmpty(VARIANT* v) {
+    v->vt = VT_EMPTY;
+}
+
+// The reference count and the dispatch part that no client of ours needs.
+template <class Self> class TAccessibleBase : public IAccessible {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (!out) return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete static_cast<Self*>(this);
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    virtual ~TAccessibleBase() = default;
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+// A container's client area with its navigator's children as simple elements, child id = index + 1.
+// It holds the window only: once the window or its navigator is gone every call fails.
+class TContainerAccessible final : public TAccessibleBase<TContainerAccessible> {
+public:
+    explicit TContainerAccessible(HWND window) : window_(window) {}
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (!parent) return E_POINTER;
+        *parent = nullptr;
+        if (!Peer()) return E_FAIL;
+        return Ole().CreateStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
+                                               reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (!count) return E_POINTER;
+        TChildNavigator* nav = Navigator();
+        if (!nav) return E_FAIL;
+        *count = nav->Count();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        return index < 0 ? E_INVALIDARG : S_FALSE; // the children are simple elements
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        if (index < 0) return Text(Peer()->Container().AccessibleName, name);
+        TControl* c = Navigator()->Child(index);
+        return Text(c ? c->Hint() : AnsiString(), name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
+        if (value) *value = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        return Text(index < 0 ? AnsiString() : Navigator()->Description(index), text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        SetI4(role, index < 0 ? ROLE_SYSTEM_CLIENT : ROLE_SYSTEM_PUSHBUTTON);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        if (!state) return E_POINTER;
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        const bool focused = GetFocus() == window_;
+        LONG s = 0;
+        if (index < 0) {
+            s = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+            if (!IsWindowVisible(window_)) s |= STATE_SYSTEM_INVISIBLE;
+        } else {
+            TChildNavigator* nav = Navigator();
+            TControl* c = nav->Child(index);
+            if (nav->Focusable(index)) s |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+            if (focused && nav->Focused() == index) s |= STATE_SYSTEM_FOCUSED;
+            if (nav->Selected(index)) s |= STATE_SYSTEM_SELECTED;
+            if (!c || !c->Showing()) s |= STATE_SYSTEM_INVISIBLE;
+        }
+        SetI4(state, s);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
+        if (help) *help = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
+        if (file) *file = nullptr;
+        if (topic) *topic = 0;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* keys) override {
+        if (keys) *keys = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        if (!focus) return E_POINTER;
+        SetEmpty(focus);
+        TChildNavigator* nav = Navigator();
+        if (!nav) return E_FAIL;
+        if (GetFocus() != window_) return S_FALSE;
+        SetI4(focus, nav->Focused() >= 0 ? nav->Focused() + 1 : CHILDID_SELF);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        if (selection) SetEmpty(selection);
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        return Text(index < 0 ? AnsiString() : Navigator()->DefaultAction(index), action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        if (index < 0 || flags != SELFLAG_TAKEFOCUS) return E_NOTIMPL;
+        if (!Navigator()->Focusable(index)) return E_INVALIDARG;
+        SetFocus(window_);
+        if (TChildNavigator* nav = Navigator()) nav->SetFocused(index);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        if (!left || !top || !width || !height) return E_POINTER;
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        RECT r{};
+        if (index < 0) {
+            GetClientRect(window_, &r);
+        } else {
+            TControl* c = Navigator()->Child(index);
+            if (!c) return E_INVALIDARG;
+            r = Peer()->Scale().Device(*c);
+        }
+        MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        *left = r.left;
+        *top = r.top;
+        *width = r.right - r.left;
+        *height = r.bottom - r.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        if (!end) return E_POINTER;
+        SetEmpty(end);
+        int index;
+        if (HRESULT r = Index(start, index); r != S_OK) return r;
+        const int count = Navigator()->Count();
+        int to = -2;
+        if (index < 0 && direction == NAVDIR_FIRSTCHILD) to = 0;
+        else if (index < 0 && direction == NAVDIR_LASTCHILD) to = count - 1;
+        else if (index >= 0 && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT))
+            to = index + 1;
+        else if (index >= 0 && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT))
+            to = index - 1;
+        if (to == -2) return index < 0 ? DISP_E_MEMBERNOTFOUND : S_FALSE;
+        if (to < 0 || to >= count) return S_FALSE;
+        SetI4(end, to + 1);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
+        if (!hit) return E_POINTER;
+        SetEmpty(hit);
+        TContainerPeer* peer = Peer();
+        TChildNavigator* nav = Navigator();
+        if (!nav) return E_FAIL;
+        POINT p{x, y};
+        RECT client;
+        ScreenToClient(window_, &p);
+        GetClientRect(window_, &client);
+        if (!PtInRect(&client, p)) return S_FALSE;
+        const TScale& scale = peer->Scale();
+        TControl* over = peer->Container().ControlAtPos(scale.Logical(p.x), scale.Logical(p.y));
+        const int index = over ? nav->IndexOf(*over) : -1;
+        SetI4(hit, index >= 0 ? index + 1 : CHILDID_SELF);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        if (index < 0 || Navigator()->DefaultAction(index).empty()) return DISP_E_MEMBERNOTFOUND;
+        GuardedCall([this, index] {
+            if (TChildNavigator* nav = Navigator()) nav->DoDefaultAction(index);
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    TContainerPeer* Peer() const {
+        return IsWindow(window_) ? dynamic_cast<TContainerPeer*>(TWin32Peer::FromHandle(window_)) : nullptr;
+    }
+    TChildNavigator* Navigator() const {
+        TContainerPeer* peer = Peer();
+        return peer ? peer->Container().Navigator() : nullptr;
+    }
+    // index -1 for the object itself; S_OK only for a live object and a child it has.
+    HRESULT Index(const VARIANT& child, int& index) const {
+        index = -1;
+        TChildNavigator* nav = Navigator();
+        if (!nav) return E_FAIL;
+        if (child.vt != VT_I4) return E_INVALIDARG;
+        if (child.lVal == CHILDID_SELF) return S_OK;
+        if (child.lVal < 1 || child.lVal > nav->Count()) return E_INVALIDARG;
+        index = static_cast<int>(child.lVal - 1);
+        return S_OK;
+    }
+
+    HWND window_;
+};
+
+// The system's own object for a window, with the name its control gives it.
+class TNamedAccessible final : public TAccessibleBase<TNamedAccessible> {
+public:
+    TNamedAccessible(HWND window, IAccessible* inner) : window_(window), inner_(inner) {}
+    ~TNamedAccessible() override { inner_->Release(); }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) {
+            auto* peer = IsWindow(window_) ? TWin32Peer::FromHandle(window_) : nullptr;
+            auto* control = peer ? dynamic_cast<TWinControl*>(&peer->Control()) : nullptr;
+            if (control && !control->AccessibleName.empty()) return Text(control->AccessibleName, name);
+        }
+        return inner_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** p) override { return inner_->get_accParent(p); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* n) override { return inner_->get_accChildCount(n); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** p) override { return inner_->get_accChild(c, p); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* v) override { return inner_->get_accValue(c, v); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* d) override {
+        return inner_->get_accDescription(c, d);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* r) override { return inner_->get_accRole(c, r); }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* s) override { return inner_->get_accState(c, s); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* h) override { return inner_->get_accHelp(c, h); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT c, LONG* t) override {
+        return inner_->get_accHelpTopic(f, c, t);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* k) override {
+        return inner_->get_accKeyboardShortcut(c, k);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* f) override { return inner_->get_accFocus(f); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* s) override { return inner_->get_accSelection(s); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* a) override {
+        return inner_->get_accDefaultAction(c, a);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG f, VARIANT c) override { return inner_->accSelect(f, c); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* l, LONG* t, LONG* w, LONG* h, VARIANT c) override {
+        return inner_->accLocation(l, t, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG d, VARIANT s, VARIANT* e) override {
+        return inner_->accNavigate(d, s, e);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* h) override { return inner_->accHitTest(x, y, h); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR n) override { return inner_->put_accName(c, n); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR v) override { return inner_->put_accValue(c, v); }
+
+private:
+    HWND window_;
+    IAccessible* inner_;
+};
+
+LRESULT Answer(IAccessible* object, WPARAM wParam) {
+    const LRESULT r = Ole().LresultFromObject(__uuidof(IAccessible), wParam, object);
+    object->Release();
+    return r > 0 ? r : 0;
+}
+} // namespace
+
+LRESULT AccessibleContainer(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !Ole().Ready) return 0;
+    return Answer(new TContainerAccessible(window), wParam);
+}
+
+LRESULT AccessibleNamedClient(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !Ole().Ready) return 0;
+    IAccessible* inner = nullptr;
+    if (FAILED(Ole().CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&inner))) ||
+        !inner)
+        return 0;
+    return Answer(new TNamedAccessible(window, inner), wParam);
+}

@@ -1,0 +1,165 @@
+#include "AppFixture.h"
+
+#include "app/MapNavigator.h"
+
+#include <vector>
+
+namespace {
+
+struct TDirectionCase {
+    const char* What;
+    std::vector<TPoint> Points;
+    int From;
+    TDirection Direction;
+    int Expected;
+};
+
+// Centre 0; 1 a little right and low; 2 left; 3 straight up but one pixel right; 4 down; 5 up-right.
+const std::vector<TPoint> kCross{{0, 0}, {30, 2}, {-40, 0}, {1, -30}, {0, 40}, {25, -20}};
+
+TEST(NearestInDirection, PicksTheNearestPointOnThatSide) {
+    const TDirectionCase cases[] = {
+        {"right, not the nearer point straight above", kCross, 0, TDirection::Right, 1},
+        {"up", kCross, 0, TDirection::Up, 3},
+        {"left", kCross, 0, TDirection::Left, 2},
+        {"down", kCross, 0, TDirection::Down, 4},
+        {"back left from the right one", kCross, 1, TDirection::Left, 0},
+        {"nothing further right", kCross, 1, TDirection::Right, -1},
+        {"a tie goes to the lower index", {{10, 5}, {10, -5}, {0, 0}}, 2, TDirection::Right, 0},
+        {"a tie goes to the lower index, up", {{-5, -10}, {5, -10}, {0, 0}}, 2, TDirection::Up, 0},
+        {"outside the 45 degrees when nothing is inside", {{0, 0}, {5, -50}}, 0, TDirection::Right, 1},
+        {"inside the 45 degrees beats nearer outside", {{0, 0}, {3, -10}, {20, 15}}, 0, TDirection::Right, 2},
+        {"the same spot is on no side", {{7, 7}, {7, 7}}, 0, TDirection::Down, -1},
+        {"a lone point", {{0, 0}}, 0, TDirection::Left, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(NearestInDirection(c.Points, c.From, c.Direction), c.Expected);
+    }
+}
+
+// Centre, east (a little low), west, north (a pixel right of the centre), south.
+const char* const kCompass = "中央,9,100,100\r\n東,1,130,102\r\n西,-3,60,100\r\n北,3.5,101,70\r\n南,-9.5,100,140\r\n";
+
+struct TSeen {
+    AnsiString Name1, Difference1, Name2, Difference2, Time1, Time2;
+    std::vector<TColor> Colours;
+    bool operator==(const TSeen&) const = default;
+};
+
+TSeen Seen() {
+    TSeen s{FormMain->LabelCityName1->Caption(), FormMain->LabelDifference1->Caption(),
+            FormMain->LabelCityName2->Caption(), FormMain->LabelDifference2->Caption(),
+            FormMain->LabelTime1->Caption(),     FormMain->LabelTime2->Caption(), {}};
+    for (const TShapeCity* m : FormMain->ShapeCities) s.Colours.push_back(m->Brush().Color);
+    return s;
+}
+
+struct TKeyPress {
+    unsigned short Key;
+    TShiftState Shift = 0;
+};
+
+} // namespace
+
+using MapKeys = AppFixture;
+
+TEST_F(MapKeys, KeysChooseTheCitiesThatPressesWould) {
+    WriteCityFile(kCompass);
+    struct TCase {
+        std::vector<TKeyPress> Moves;
+        TKeyPress Choose;
+        int Marker;
+        TMouseButton Button;
+    };
+    const TKeyPress enter{vkReturn}, shiftEnter{vkReturn, ssShift}, space{vkSpace}, apps{vkApps},
+        shiftF10{vkF10, ssShift};
+    const TCase cases[] = {
+        {{}, enter, 0, TMouseButton::mbLeft},
+        {{{vkRight}}, enter, 1, TMouseButton::mbLeft},
+        {{{vkRight}, {vkLeft}}, space, 0, TMouseButton::mbLeft},
+        {{{vkUp}}, shiftEnter, 3, TMouseButton::mbRight},
+        {{{vkDown}}, apps, 4, TMouseButton::mbRight},
+        {{{vkLeft}, {vkLeft}}, shiftF10, 2, TMouseButton::mbRight},
+        {{{vkEnd}}, enter, 4, TMouseButton::mbLeft},
+        {{{vkEnd}, {vkHome}}, shiftEnter, 0, TMouseButton::mbRight},
+        {{{vkDown}, {vkDown}, {vkUp}, {vkUp}}, space, 3, TMouseButton::mbLeft},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const TCase& c = cases[i];
+        StartMainWindow();
+        for (const TKeyPress& k : c.Moves) EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(k.Key, k.Shift));
+        EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[c.Marker]);
+        EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(c.Choose.Key, c.Choose.Shift));
+        const TSeen byKeys = Seen();
+        FormMain->Free();
+        FormMain = nullptr;
+
+        StartMainWindow();
+        ClickMarker(FormMain->ShapeCities[c.Marker], c.Button);
+        const TSeen byMouse = Seen();
+        EXPECT_EQ(byKeys, byMouse);
+        EXPECT_EQ(c.Button == TMouseButton::mbLeft ? byKeys.Name1 : byKeys.Name2,
+                  FormMain->ShapeCities[c.Marker]->Hint());
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
+TEST_F(MapKeys, OtherKeysAreLeftToTheWindow) {
+    WriteCityFile(kCompass);
+    StartMainWindow();
+    const TSeen before = Seen();
+    for (TKeyPress k : {TKeyPress{vkF10}, TKeyPress{'A'}, TKeyPress{0x09}})
+        EXPECT_FALSE(FormMain->Panel->DispatchKeyDown(k.Key, k.Shift));
+    EXPECT_EQ(Seen(), before);
+    EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[0]);
+}
+
+TEST_F(MapKeys, ARebuildPutsTheFocusOnLineOnesMarker) {
+    WriteCityFile(kCompass);
+    StartMainWindow();
+    FormMain->Panel->DispatchKeyDown(vkEnd, 0);
+    ASSERT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[4]);
+    WriteCityFile("甲,1,10,10\r\n乙,2,20,20\r\n");
+    FormMain->MenuDataloadClick(FormMain);
+    ASSERT_EQ(FormMain->ShapeCities.size(), 2u);
+    EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->City1);
+    EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[0]);
+    FormMain->Panel->DispatchKeyDown(vkReturn, ssShift);
+    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "甲");
+}
+
+TEST_F(MapKeys, TheNavigatorReadsTokyoThenEveryMarker) {
+    WriteCityFile(kCompass);
+    StartMainWindow();
+    TChildNavigator& nav = *FormMain->Panel->Navigator();
+    ASSERT_EQ(nav.Count(), 6);
+    EXPECT_EQ(nav.Child(0), FormMain->ShapeTokyo);
+    EXPECT_EQ(nav.Child(0)->Hint(), "東京");
+    EXPECT_EQ(nav.Description(0), "（GMT＋09:00）");
+    EXPECT_FALSE(nav.Focusable(0));
+    EXPECT_EQ(nav.DefaultAction(0), "");
+    const char* const differences[] = {"(GMT＋09:00)", "(GMT＋01:00)", "(GMT－03:00)", "(GMT＋03:30)", "(GMT－09:30)"};
+    for (int i = 1; i < nav.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nav.Child(i), FormMain->ShapeCities[i - 1]);
+        EXPECT_EQ(nav.IndexOf(*nav.Child(i)), i);
+        EXPECT_EQ(nav.Description(i), differences[i - 1]);
+        EXPECT_EQ(nav.Selected(i), i <= 2);
+        EXPECT_TRUE(nav.Focusable(i));
+        EXPECT_EQ(nav.DefaultAction(i), "選択");
+    }
+    EXPECT_EQ(nav.IndexOf(*FormMain->ImageMap), -1);
+    EXPECT_EQ(nav.Focused(), 1);
+    nav.SetFocused(4);
+    EXPECT_EQ(nav.Focused(), 4);
+    nav.DoDefaultAction(4);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "北");
+    EXPECT_EQ(FormMain->LabelDifference1->Caption(), "(GMT＋03:30)");
+    EXPECT_TRUE(nav.Selected(4));
+    EXPECT_FALSE(nav.Selected(1));
+    nav.DoDefaultAction(0); // Tokyo does nothing
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "北");
+}
