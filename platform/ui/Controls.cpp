@@ -279,7 +279,7 @@ void TWinControl::DispatchDblClick(int x, int y) {
 
 bool TWinControl::DispatchKeyDown(unsigned short key, TShiftState shift) {
     bool used = false;
-    if (navigator_) GuardedCall([&] { used = navigator_->KeyDown(key, shift); });
+    GuardedCall([&] { used = navigator_ ? navigator_->KeyDown(key, shift) : KeyDown(key, shift); });
     return used;
 }
 

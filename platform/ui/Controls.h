@@ -232,8 +232,10 @@ public:
     void SetNavigator(TChildNavigator* navigator) { navigator_ = navigator; }
     // From the navigator: the focused child moved (Focus) or the children were made anew (Children).
     void NavigatorChanged(TChange what) { Changed(what); }
-    // A key from the realisation while this control has the focus, run guarded; true when used.
+    // A key from the realisation while this control has the focus, for the navigator if there is
+    // one, else for KeyDown; run guarded. True when used.
     bool DispatchKeyDown(unsigned short key, TShiftState shift);
+    virtual bool KeyDown(unsigned short /*key*/, TShiftState /*shift*/) { return false; }
     // What accessibility clients call this control.
     AnsiString AccessibleName;
 

@@ -52,3 +52,9 @@ void TStringGrid::GridChanged() {
     KeepCurrentInside();
     Changed(TChange::Content);
 }
+
+bool TStringGrid::KeyDown(unsigned short key, TShiftState shift) {
+    if (key != vkReturn || (shift & (ssShift | ssCtrl | ssAlt))) return false;
+    DblClick();
+    return true;
+}

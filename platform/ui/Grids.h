@@ -22,6 +22,8 @@ public:
     // The first scrollable row shown; the realisation scrolls the current row into view.
     int TopRow() const { return topRow_; }
     void SetTopRow(int row);
+    // Enter does what a double click on the current row does.
+    bool KeyDown(unsigned short key, TShiftState shift) override;
 
 protected:
     void GridChanged() override;

@@ -170,13 +170,11 @@ void TContainerPeer::RealiseChildren() {
     };
     for (TWinControl* c : TabOrdered(Container()))
         RealiseChild(*c, *this);
-    // Later labels lie over earlier ones, and the first window made lies on top.
-    std::vector<TControl*> labels;
+    // Labels in reading order, the order screen readers take windows in.
     Container().ForEachControl([&](TControl* c) {
-        if (dynamic_cast<TLabel*>(c)) labels.push_back(c);
+        if (dynamic_cast<TLabel*>(c)) RealiseChild(*c, *this);
     });
-    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
-        RealiseChild(**it, *this);
+    TLabelPeer::ClipOverlapped(Container());
 }
 
 void TContainerPeer::SetDpi(int dpi) {

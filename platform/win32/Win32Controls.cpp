@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 HMENU NextId() {
@@ -120,6 +121,35 @@ void TLabelPeer::FitToText() {
 void TLabelPeer::ApplyBounds() {
     TWin32Peer::ApplyBounds();
     FitToText();
+    if (const TWinControl* parent = Label().Parent()) ClipOverlapped(*parent);
+}
+
+void TLabelPeer::ClipOverlapped(const TWinControl& parent) {
+    std::vector<TLabelPeer*> labels;
+    parent.ForEachControl([&](TControl* c) {
+        if (auto* peer = dynamic_cast<TLabelPeer*>(c->Peer()); peer && peer->Handle() && dynamic_cast<TLabel*>(c))
+            labels.push_back(peer);
+    });
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        TLabelPeer& label = *labels[i];
+        const RECT own = label.DeviceBounds();
+        HRGN region = nullptr;
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            RECT covered;
+            const RECT other = labels[j]->DeviceBounds();
+            if (!labels[j]->Control().Visible() || !IntersectRect(&covered, &own, &other)) continue;
+            if (!region) region = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
+            OffsetRect(&covered, -own.left, -own.top);
+            if (HRGN cut = CreateRectRgnIndirect(&covered)) {
+                CombineRgn(region, region, cut, RGN_DIFF);
+                DeleteObject(cut);
+            }
+        }
+        // The window owns the region from here on.
+        if (region && !SetWindowRgn(label.Handle(), region, TRUE)) DeleteObject(region);
+        else if (!region && label.clipped_) SetWindowRgn(label.Handle(), nullptr, TRUE);
+        label.clipped_ = region != nullptr;
+    }
 }
 
 void TLabelPeer::ApplyText() {

@@ -386,15 +386,26 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         UpdateScrollBars();
         InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+        // Enter is the grid's too: it fills the edit boxes as a double click does.
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = msg == WM_SETFOCUS;
         InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(static_cast<UINT>(wParam));
+        if (wParam == VK_RETURN) {
+            TShiftState shift = 0;
+            if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+            if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+            Grid().DispatchKeyDown(vkReturn, shift);
+        } else {
+            KeyDown(static_cast<UINT>(wParam));
+        }
         return 0;
     case WM_VSCROLL:
         VScroll(LOWORD(wParam));

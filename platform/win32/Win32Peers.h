@@ -247,6 +247,9 @@ public:
     TLabel& Label() const { return static_cast<TLabel&>(Control()); }
     void Create(HWND parent);
     bool DrawItem(const DRAWITEMSTRUCT& item) override;
+    // Later labels lie over earlier ones although the earlier windows lie on top (they are made
+    // first, in reading order): each label leaves out what later labels of its parent cover.
+    static void ClipOverlapped(const TWinControl& parent);
 
 protected:
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -260,6 +263,7 @@ private:
     void FitToText();
     bool tracking_ = false;
     bool pressed_ = false;
+    bool clipped_ = false;
 };
 
 class TButtonPeer : public TWin32Peer {

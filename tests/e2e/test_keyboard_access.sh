@@ -8,9 +8,15 @@ e2e_begin "$@"
 printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'ロンドン,0,169,58' 'デリー,5.5,246,90' |
     iconv -f UTF-8 -t CP932 >"$E2E_DIR/citydata.csv"
 e2e_copy_quillmere
+grid_title=$(printf 'Quillmere\xe3\x80\x80都市データ')
 
 control_at() {
-    qmd list Quillmere | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
+    qmd list "${2:-Quillmere}" | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
+}
+
+# The marker that has the keyboard focus, as oleacc sees it.
+focused_marker() {
+    qmd acc Quillmere "$map" tree | sed -n 's/^  id=[0-9]* role=pushbutton name="\([^"]*\)".*state=[^ ]*focused,.*/\1/p'
 }
 
 for locale in ja_JP.UTF-8 C.UTF-8; do
@@ -18,15 +24,88 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
     map=hwnd=$(control_at "8,0,368x190")
-    qmd acc Quillmere "$map" tree
-    qmd key Quillmere tab right return
-    qmd list Quillmere
-    qmd key Quillmere left shift+return
-    qmd list Quillmere
-    import -window root /tmp/a11y/shot-$locale.png
-    qmd acc Quillmere "$map" hit 202 82
-    qmd acc Quillmere "$map" do 4
-    qmd list Quillmere
+    name=([1]=hwnd=$(control_at "24,232,121x17") [2]=hwnd=$(control_at "24,256,121x17"))
+    difference=([1]=hwnd=$(control_at "280,232,89x17") [2]=hwnd=$(control_at "280,256,89x17"))
+
+    # Every marker through oleacc, Tokyo first, at its square (the panel lies at 8,0 in the window).
+    e2e_expect_eq "$(qmd acc Quillmere "$map" tree)" \
+'id=0 role=client name="地図" description="" state=focusable,focused action="" at=8,0,368x190
+  id=1 role=pushbutton name="東京" description="（GMT＋09:00）" state=- action="" at=315,79,5x5
+  id=2 role=pushbutton name="カイロ" description="(GMT＋02:00)" state=focusable,focused,selectable,selected action="選択" at=208,80,5x5
+  id=3 role=pushbutton name="ソウル" description="(GMT＋09:00)" state=focusable,selectable,selected action="選択" at=304,77,5x5
+  id=4 role=pushbutton name="ロンドン" description="(GMT±00:00)" state=focusable,selectable action="選択" at=177,58,5x5
+  id=5 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
+        "the map's accessible tree"
+
+    # keys | line | name | difference: the map is the one tab stop; arrows go to the nearest marker
+    # that way, Enter and Space press it as the left button, Shift+Enter, Shift+F10 and the
+    # context-menu key as the right one.
+    steps=(
+        "tab right return|1|デリー|(GMT＋05:30)"
+        "left shift+return|2|カイロ|(GMT＋02:00)"
+        "end apps|2|デリー|(GMT＋05:30)"
+        "home up space|1|ロンドン|(GMT±00:00)"
+        "right shift+f10|2|カイロ|(GMT＋02:00)"
+    )
+    for row in "${steps[@]}"; do
+        IFS='|' read -r keys line expected_name expected_difference <<<"$row"
+        read -r -a keys <<<"$keys"
+        qmd key Quillmere "${keys[@]}"
+        qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
+        qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
+    done
+    e2e_expect_eq "$(focused_marker)" カイロ "the focused marker"
+
+    # A hit test at each marker's centre finds it; the open map is the map itself.
+    for at in "210 82|カイロ" "306 79|ソウル" "179 60|ロンドン" "256 92|デリー" "317 81|東京" "100 150|地図"; do
+        IFS='|' read -r point expected <<<"$at"
+        read -r -a point <<<"$point"
+        e2e_expect_eq "$(qmd acc Quillmere "$map" hit "${point[@]}" | sed 's/.* name="\([^"]*\)".*/\1/')" \
+            "$expected" "the hit test at ${point[*]}"
+    done
+
+    # The default action is a left press; a rebuild puts the focus back on line 1's marker.
+    qmd acc Quillmere "$map" do 3
+    qmd text Quillmere "${name[1]}" --equals ソウル >/dev/null
+    qmd text Quillmere "${difference[1]}" --equals "(GMT＋09:00)" >/dev/null
+    qmd command Quillmere 40001
+    qmd text Quillmere "${name[1]}" --equals カイロ >/dev/null
+    qmd key Quillmere end
+    e2e_expect_eq "$(focused_marker)" デリー "the focused marker after End"
+    qmd command Quillmere 40001
+    qmd text Quillmere "${name[2]}" --equals ソウル >/dev/null
+    e2e_expect_eq "$(focused_marker)" カイロ "the focused marker after Data load"
+
+    # The labels' windows in reading order: line by line, top to bottom, each left to right.
+    places=$(qmd list Quillmere | awk '/class=Static/ { sub(/.*rect=/, ""); split($1, r, /[,x]/); print r[2], r[1] }')
+    e2e_expect_eq "$places" "$(sort -n -k1,1 -k2,2 <<<"$places")" "the order of the labels"
+    [ "$(wc -l <<<"$places")" -eq 12 ] || e2e_fail "twelve labels expected: $places"
+
+    # The edit window: the edit boxes carry their columns' names; Enter in the grid fills them.
+    qmd command Quillmere 40002
+    qmd wait "$grid_title" >/dev/null
+    names=
+    for i in 0 1 2 3 4; do
+        names+=$(qmd acc "$grid_title" class=Edit:$i tree | sed -n '1s/.* name="\([^"]*\)".*/\1/p')/
+    done
+    e2e_expect_eq "$names" "No/都市名/時差/Ｘ座標/Ｙ座標/" "the edit boxes' names"
+    qmd key "$grid_title" down down return
+    qmd text "$grid_title" class=Edit:1 --equals ロンドン >/dev/null
+    qmd text "$grid_title" class=Edit:0 --equals 3 >/dev/null
+    qmd text "$grid_title" class=Edit:2 --equals 0 >/dev/null
+    qmd close "$grid_title"
+
+    # The About box reads product, version, copyright, comments: top to bottom.
+    qmd command Quillmere 40005
+    qmd wait バージョン情報 >/dev/null
+    about=$(qmd list バージョン情報 | awk '/class=Static/ && / visible / { sub(/.* text="/, ""); sub(/"$/, ""); print $1 }')
+    e2e_expect_eq "$(sed -n '1,3p' <<<"$about")" "$(printf '%s\n' Quillmere version Copyright)" "the About box's order"
+    places=$(qmd list バージョン情報 | awk '/class=Static/ && / visible / { sub(/.*rect=/, ""); split($1, r, /[,x]/); print r[2], r[1] }')
+    e2e_expect_eq "$places" "$(sort -n -k1,1 -k2,2 <<<"$places")" "the order of the About box's labels"
+    [ "$(wc -l <<<"$places")" -eq 4 ] || e2e_fail "four texts expected in the About box: $places"
+    qmd button バージョン情報 OK
+    qmd gone バージョン情報
+
     qmd close Quillmere
     e2e_wait_exit
 done
