@@ -28,7 +28,9 @@ RECT TContainerPeer::KeyFocusRect() const {
 }
 
 bool TContainerPeer::KeyFocusShown() const {
-    return GetFocus() == Handle() && !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    // Only once the keyboard has been used here: a mouse user sees the map as before.
+    return keyboardUsed_ && GetFocus() == Handle() &&
+           !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
 }
 
 void TContainerPeer::PaintKeyFocus(HDC dc) {
@@ -42,17 +44,29 @@ void TContainerPeer::PaintKeyFocus(HDC dc) {
     keyFocusPainted_ = r;
 }
 
+void TContainerPeer::RepaintKeyFocus() {
+    if (!IsRectEmpty(&keyFocusPainted_)) Invalidate(keyFocusPainted_);
+    if (const RECT r = KeyFocusRect(); !IsRectEmpty(&r)) Invalidate(r);
+    UpdateKeyTip();
+}
+
 void TContainerPeer::KeyFocusChanged(bool rebuilt) {
     if (!Handle()) return;
-    if (!IsRectEmpty(&keyFocusPainted_)) Invalidate(keyFocusPainted_);
-    const RECT r = KeyFocusRect();
-    if (!IsRectEmpty(&r)) Invalidate(r);
+    RepaintKeyFocus();
     TChildNavigator* nav = Container().Navigator();
     if (rebuilt) NotifyWinEvent(EVENT_OBJECT_REORDER, Handle(), OBJID_CLIENT, CHILDID_SELF);
     if (GetFocus() != Handle() || !nav) return;
     if (const int index = nav->Focused(); index >= 0)
         NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, index + 1);
-    UpdateKeyTip();
+}
+
+void TContainerPeer::ShowKeyCues() {
+    if (keyboardUsed_) return;
+    keyboardUsed_ = true;
+    if (SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)
+        SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    else
+        RepaintKeyFocus();
 }
 
 void TContainerPeer::DropKeyTip() {
@@ -71,7 +85,7 @@ void TContainerPeer::DropKeyTip() {
 void TContainerPeer::UpdateKeyTip() {
     DropKeyTip();
     TChildNavigator* nav = Container().Navigator();
-    const int index = nav && GetFocus() == Handle() ? nav->Focused() : -1;
+    const int index = nav && KeyFocusShown() ? nav->Focused() : -1;
     TControl* child = index >= 0 ? nav->Child(index) : nullptr;
     TFormPeer* form = FormPeer();
     HWND tip = form ? form->ToolTip() : nullptr;
@@ -99,18 +113,19 @@ bool TContainerPeer::NavigatorMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
         // Arrows, Enter and Space are the map's; Tab and Escape stay the window's.
         result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         const MSG* m = reinterpret_cast<const MSG*>(lParam);
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) result |= DLGC_WANTMESSAGE;
+        if (m && m->message == WM_KEYDOWN) {
+            if (m->wParam == VK_RETURN) result |= DLGC_WANTMESSAGE;
+            ShowKeyCues();
+        }
         return true;
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         const auto key = static_cast<unsigned short>(wParam);
         if (msg == WM_SYSKEYDOWN && key != VK_F10) return false;
-        const auto token = Token();
+        ShowKeyCues();
+        // Nothing of this peer is touched after the key's handler: it may have freed it.
         if (!Container().DispatchKeyDown(key, KeyShift())) return false;
-        // A key that works shows where the focus is, as the dialog keys do.
-        if (!token.expired() && (SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
-            SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         result = 0;
         return true;
     }
@@ -124,14 +139,14 @@ bool TContainerPeer::NavigatorMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
         return lParam == -1;
     case WM_SETFOCUS:
         result = Default(msg, wParam, lParam);
+        if (GetKeyState(VK_TAB) < 0) ShowKeyCues();
         KeyFocusChanged(false);
         return true;
     case WM_KILLFOCUS:
     case WM_UPDATEUISTATE:
         result = Default(msg, wParam, lParam);
+        RepaintKeyFocus();
         if (msg == WM_KILLFOCUS) DropKeyTip();
-        if (!IsRectEmpty(&keyFocusPainted_)) Invalidate(keyFocusPainted_);
-        if (const RECT r = KeyFocusRect(); !IsRectEmpty(&r)) Invalidate(r);
         return true;
     case WM_GETOBJECT:
         result = AccessibleContainer(Handle(), wParam, lParam);

@@ -160,6 +160,8 @@ protected:
 private:
     void KeyFocusChanged(bool rebuilt);
     bool KeyFocusShown() const;
+    void ShowKeyCues();
+    void RepaintKeyFocus();
     RECT KeyFocusRect() const;
     void UpdateKeyTip();
     void DropKeyTip();
@@ -182,6 +184,7 @@ private:
     UINT_PTR tipId_ = 0;
     RECT keyFocusPainted_{};
     HWND keyTipWindow_ = nullptr;
+    bool keyboardUsed_ = false;
 };
 
 class TPanelPeer : public TContainerPeer {
