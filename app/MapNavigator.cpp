@@ -15,7 +15,8 @@ int NearestInDirection(std::span<const TPoint> points, int from, TDirection dire
         int best = -1;
         std::int64_t bestDistance = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            std::int64_t along = std::int64_t{points[i].X} - origin.X, across = std::int64_t{points[i].Y} - origin.Y;
+            std::int64_t along = std::int64_t{points[i].X} - origin.X,
+                         across = std::int64_t{points[i].Y} - origin.Y;
             if (direction == TDirection::Up || direction == TDirection::Down) std::swap(along, across);
             if (direction == TDirection::Left || direction == TDirection::Up) along = -along;
             if (along <= 0 || (cone && (across < 0 ? -across : across) > along)) continue;
@@ -30,7 +31,9 @@ int NearestInDirection(std::span<const TPoint> points, int from, TDirection dire
     return -1;
 }
 
-int TMapNavigator::Count() const { return 1 + static_cast<int>(form_.ShapeCities.size()); }
+int TMapNavigator::Count() const {
+    return 1 + static_cast<int>(form_.ShapeCities.size());
+}
 
 TControl* TMapNavigator::Child(int index) const {
     if (index == 0) return form_.ShapeTokyo;
@@ -52,7 +55,9 @@ TShapeCity* TMapNavigator::FocusedMarker() const {
     return form_.ShapeCities[static_cast<std::size_t>(focusedId_)];
 }
 
-int TMapNavigator::Focused() const { return FocusedMarker() ? focusedId_ + 1 : -1; }
+int TMapNavigator::Focused() const {
+    return FocusedMarker() ? focusedId_ + 1 : -1;
+}
 
 void TMapNavigator::SetFocused(int index) {
     if (Focusable(index)) Focus(index - 1);
@@ -69,7 +74,9 @@ AnsiString TMapNavigator::Description(int index) const {
     return child ? TFormMain::DifferenceString(static_cast<TShapeCity*>(child)->Difference) : AnsiString();
 }
 
-AnsiString TMapNavigator::DefaultAction(int index) const { return Focusable(index) ? "選択" : ""; }
+AnsiString TMapNavigator::DefaultAction(int index) const {
+    return Focusable(index) ? "選択" : "";
+}
 
 void TMapNavigator::DoDefaultAction(int index) {
     if (!Focusable(index)) return;

@@ -32,7 +32,20 @@ using TMouseMoveEvent = TEvent<void(TObject* sender, TShiftState, int x, int y)>
 
 // What a setter changed, so a peer updates only that. Children: a container's navigable
 // windowless children were made anew.
-enum class TChange { Bounds, Text, Visible, Enabled, Color, Font, Hint, Cursor, Content, Style, Focus, Children };
+enum class TChange {
+    Bounds,
+    Text,
+    Visible,
+    Enabled,
+    Color,
+    Font,
+    Hint,
+    Cursor,
+    Content,
+    Style,
+    Focus,
+    Children
+};
 
 // Keys, numbered as Windows numbers them.
 enum TKey : unsigned short {

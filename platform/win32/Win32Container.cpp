@@ -219,7 +219,8 @@ void TContainerPeer::ChildChanged(TControl& child, TChange what) {
 }
 
 void TContainerPeer::ContentChanged(TChange what) {
-    if (what == TChange::Focus || what == TChange::Children) return KeyFocusChanged(what == TChange::Children);
+    if (what == TChange::Focus || what == TChange::Children)
+        return KeyFocusChanged(what == TChange::Children);
     InvalidateAll();
 }
 
@@ -389,7 +390,8 @@ LRESULT TContainerPeer::Mouse(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TContainerPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (LRESULT result = 0; Container().Navigator() && NavigatorMessage(msg, wParam, lParam, result)) return result;
+    if (LRESULT result = 0; Container().Navigator() && NavigatorMessage(msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;

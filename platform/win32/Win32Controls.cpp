@@ -127,7 +127,8 @@ void TLabelPeer::ApplyBounds() {
 void TLabelPeer::ClipOverlapped(const TWinControl& parent) {
     std::vector<TLabelPeer*> labels;
     parent.ForEachControl([&](TControl* c) {
-        if (auto* peer = dynamic_cast<TLabelPeer*>(c->Peer()); peer && peer->Handle() && dynamic_cast<TLabel*>(c))
+        if (auto* peer = dynamic_cast<TLabelPeer*>(c->Peer());
+            peer && peer->Handle() && dynamic_cast<TLabel*>(c))
             labels.push_back(peer);
     });
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -146,8 +147,10 @@ void TLabelPeer::ClipOverlapped(const TWinControl& parent) {
             }
         }
         // The window owns the region from here on.
-        if (region && !SetWindowRgn(label.Handle(), region, TRUE)) DeleteObject(region);
-        else if (!region && label.clipped_) SetWindowRgn(label.Handle(), nullptr, TRUE);
+        if (region && !SetWindowRgn(label.Handle(), region, TRUE))
+            DeleteObject(region);
+        else if (!region && label.clipped_)
+            SetWindowRgn(label.Handle(), nullptr, TRUE);
         label.clipped_ = region != nullptr;
     }
 }

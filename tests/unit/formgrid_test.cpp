@@ -417,12 +417,14 @@ TEST_F(FormGridWindow, EnterFillsTheEditBoxesAsADoubleClickDoes) {
         form->StringGrid->SetRow(row);
         form->StringGrid->DblClick();
         const std::array<AnsiString, 5> clicked = Edits();
-        for (TEdit* e : {form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4}) e->SetText("");
+        for (TEdit* e : {form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+            e->SetText("");
         EXPECT_TRUE(form->StringGrid->DispatchKeyDown(vkReturn, 0));
         EXPECT_EQ(Edits(), clicked);
         EXPECT_EQ(Edits()[1], form->StringGrid->Cells(1, row));
         // With a modifier, Enter is not the grid's.
-        for (TEdit* e : {form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4}) e->SetText("");
+        for (TEdit* e : {form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+            e->SetText("");
         EXPECT_FALSE(form->StringGrid->DispatchKeyDown(vkReturn, ssCtrl));
         EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{}));
     }
@@ -431,6 +433,7 @@ TEST_F(FormGridWindow, EnterFillsTheEditBoxesAsADoubleClickDoes) {
 TEST_F(FormGridWindow, EachEditBoxIsNamedAfterItsColumn) {
     Open(kFiveCities);
     const std::array<TEdit*, 5> edits{form->Edit0, form->Edit1, form->Edit2, form->Edit3, form->Edit4};
-    for (int col = 0; col < 5; ++col) EXPECT_EQ(edits[col]->AccessibleName, form->StringGrid->Cells(col, 0));
+    for (int col = 0; col < 5; ++col)
+        EXPECT_EQ(edits[col]->AccessibleName, form->StringGrid->Cells(col, 0));
     EXPECT_EQ(form->Edit1->AccessibleName, "都市名");
 }

@@ -39,7 +39,8 @@ TEST(NearestInDirection, PicksTheNearestPointOnThatSide) {
 }
 
 // Centre, east (a little low), west, north (a pixel right of the centre), south.
-const char* const kCompass = "中央,9,100,100\r\n東,1,130,102\r\n西,-3,60,100\r\n北,3.5,101,70\r\n南,-9.5,100,140\r\n";
+const char* const kCompass =
+    "中央,9,100,100\r\n東,1,130,102\r\n西,-3,60,100\r\n北,3.5,101,70\r\n南,-9.5,100,140\r\n";
 
 struct TSeen {
     AnsiString Name1, Difference1, Name2, Difference2, Time1, Time2;
@@ -48,10 +49,15 @@ struct TSeen {
 };
 
 TSeen Seen() {
-    TSeen s{FormMain->LabelCityName1->Caption(), FormMain->LabelDifference1->Caption(),
-            FormMain->LabelCityName2->Caption(), FormMain->LabelDifference2->Caption(),
-            FormMain->LabelTime1->Caption(),     FormMain->LabelTime2->Caption(), {}};
-    for (const TShapeCity* m : FormMain->ShapeCities) s.Colours.push_back(m->Brush().Color);
+    TSeen s{FormMain->LabelCityName1->Caption(),
+            FormMain->LabelDifference1->Caption(),
+            FormMain->LabelCityName2->Caption(),
+            FormMain->LabelDifference2->Caption(),
+            FormMain->LabelTime1->Caption(),
+            FormMain->LabelTime2->Caption(),
+            {}};
+    for (const TShapeCity* m : FormMain->ShapeCities)
+        s.Colours.push_back(m->Brush().Color);
     return s;
 }
 
@@ -89,7 +95,8 @@ TEST_F(MapKeys, KeysChooseTheCitiesThatPressesWould) {
         SCOPED_TRACE(i);
         const TCase& c = cases[i];
         StartMainWindow();
-        for (const TKeyPress& k : c.Moves) EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(k.Key, k.Shift));
+        for (const TKeyPress& k : c.Moves)
+            EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(k.Key, k.Shift));
         EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[c.Marker]);
         EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(c.Choose.Key, c.Choose.Shift));
         const TSeen byKeys = Seen();
@@ -141,7 +148,8 @@ TEST_F(MapKeys, TheNavigatorReadsTokyoThenEveryMarker) {
     EXPECT_EQ(nav.Description(0), "（GMT＋09:00）");
     EXPECT_FALSE(nav.Focusable(0));
     EXPECT_EQ(nav.DefaultAction(0), "");
-    const char* const differences[] = {"(GMT＋09:00)", "(GMT＋01:00)", "(GMT－03:00)", "(GMT＋03:30)", "(GMT－09:30)"};
+    const char* const differences[] = {"(GMT＋09:00)", "(GMT＋01:00)", "(GMT－03:00)", "(GMT＋03:30)",
+                                       "(GMT－09:30)"};
     for (int i = 1; i < nav.Count(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nav.Child(i), FormMain->ShapeCities[i - 1]);

@@ -765,9 +765,9 @@ WORD KeyCode(const std::wstring& name) {
     static const struct {
         const wchar_t* name;
         WORD key;
-    } kKeys[] = {{L"tab", VK_TAB},   {L"return", VK_RETURN}, {L"space", VK_SPACE}, {L"left", VK_LEFT},
-                 {L"up", VK_UP},     {L"right", VK_RIGHT},   {L"down", VK_DOWN},   {L"home", VK_HOME},
-                 {L"end", VK_END},   {L"apps", VK_APPS},     {L"f10", VK_F10},     {L"escape", VK_ESCAPE}};
+    } kKeys[] = {{L"tab", VK_TAB}, {L"return", VK_RETURN}, {L"space", VK_SPACE}, {L"left", VK_LEFT},
+                 {L"up", VK_UP},   {L"right", VK_RIGHT},   {L"down", VK_DOWN},   {L"home", VK_HOME},
+                 {L"end", VK_END}, {L"apps", VK_APPS},     {L"f10", VK_F10},     {L"escape", VK_ESCAPE}};
     for (const auto& k : kKeys)
         if (name == k.name) return k.key;
     if (name.size() == 1 && std::iswalnum(name[0])) return static_cast<WORD>(std::towupper(name[0]));
@@ -780,8 +780,8 @@ INPUT KeyInput(WORD key, bool up) {
     in.ki.wVk = key;
     in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_HOME || key == VK_END ||
-        key == VK_APPS)
+    if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_HOME ||
+        key == VK_END || key == VK_APPS)
         in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     return in;
 }
@@ -801,16 +801,22 @@ void CmdKey(const Options& options) {
             if (plus == std::wstring::npos || plus + 1 == spec.size()) break;
             std::wstring m = spec.substr(0, plus);
             spec.erase(0, plus + 1);
-            if (m == L"shift") modifiers.push_back(VK_SHIFT);
-            else if (m == L"ctrl") modifiers.push_back(VK_CONTROL);
-            else if (m == L"alt") modifiers.push_back(VK_MENU);
-            else throw UsageError{L"not a modifier: " + m};
+            if (m == L"shift")
+                modifiers.push_back(VK_SHIFT);
+            else if (m == L"ctrl")
+                modifiers.push_back(VK_CONTROL);
+            else if (m == L"alt")
+                modifiers.push_back(VK_MENU);
+            else
+                throw UsageError{L"not a modifier: " + m};
         }
         const WORD key = KeyCode(spec);
-        for (WORD m : modifiers) inputs.push_back(KeyInput(m, false));
+        for (WORD m : modifiers)
+            inputs.push_back(KeyInput(m, false));
         inputs.push_back(KeyInput(key, false));
         inputs.push_back(KeyInput(key, true));
-        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) inputs.push_back(KeyInput(*m, true));
+        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+            inputs.push_back(KeyInput(*m, true));
     }
     Deadline deadline(options.timeoutMs);
     bool forward = PollUntil(deadline, [&] {
@@ -895,7 +901,7 @@ std::wstring StateText(LONG state) {
     static const struct {
         LONG bit;
         const wchar_t* name;
-    } kStates[] = {{STATE_SYSTEM_FOCUSABLE, L"focusable"}, {STATE_SYSTEM_FOCUSED, L"focused"},
+    } kStates[] = {{STATE_SYSTEM_FOCUSABLE, L"focusable"},   {STATE_SYSTEM_FOCUSED, L"focused"},
                    {STATE_SYSTEM_SELECTABLE, L"selectable"}, {STATE_SYSTEM_SELECTED, L"selected"},
                    {STATE_SYSTEM_INVISIBLE, L"invisible"},   {STATE_SYSTEM_READONLY, L"readonly"}};
     std::wstring out;
@@ -916,8 +922,10 @@ std::wstring Describe(IAccessible* acc, LONG id, HWND origin) {
     VARIANT role, state;
     VariantInit(&role);
     VariantInit(&state);
-    std::wstring roleText = acc->get_accRole(child, &role) == S_OK && role.vt == VT_I4 ? RoleText(role.lVal) : L"?";
-    std::wstring stateText = acc->get_accState(child, &state) == S_OK && state.vt == VT_I4 ? StateText(state.lVal) : L"?";
+    std::wstring roleText =
+        acc->get_accRole(child, &role) == S_OK && role.vt == VT_I4 ? RoleText(role.lVal) : L"?";
+    std::wstring stateText =
+        acc->get_accState(child, &state) == S_OK && state.vt == VT_I4 ? StateText(state.lVal) : L"?";
     VariantClear(&role);
     VariantClear(&state);
     LONG x = 0, y = 0, w = 0, h = 0;
@@ -928,8 +936,9 @@ std::wstring Describe(IAccessible* acc, LONG id, HWND origin) {
         place = std::to_wstring(p.x) + L"," + std::to_wstring(p.y) + L"," + std::to_wstring(w) + L"x" +
                 std::to_wstring(h);
     }
-    return L"id=" + std::to_wstring(id) + L" role=" + roleText + L" name=\"" + Escaped(name) + L"\" description=\"" +
-           Escaped(description) + L"\" state=" + stateText + L" action=\"" + Escaped(action) + L"\" at=" + place;
+    return L"id=" + std::to_wstring(id) + L" role=" + roleText + L" name=\"" + Escaped(name) +
+           L"\" description=\"" + Escaped(description) + L"\" state=" + stateText + L" action=\"" +
+           Escaped(action) + L"\" at=" + place;
 }
 
 void Dump(IAccessible* acc, HWND origin, int depth) {
