@@ -1,6 +1,7 @@
-# The Windows realisation and the program itself.
+# The Windows realisation, the program's exe and its distribution folder (the default build), and
+# the programs the end-to-end tests and the benchmarks use (targets e2e_programs, bench_programs).
 quillmere_library(quillmere_win32 platform/win32)
-target_link_libraries(quillmere_win32 PUBLIC quillmere_program)
+target_link_libraries(quillmere_win32 PUBLIC quillmere_ui)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # Calls into user32, gdi32 and comctl32 go to the function's symbol, not through dllimport's slot,
 # so that the exe can delay-import them (below); with an ordinary import library nothing changes.
@@ -19,98 +20,96 @@ function(quillmere_resource_script rc)
         OBJECT_DEPENDS "${ARGN}")
 endfunction()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp)
-    set(resource_dir ${PROJECT_SOURCE_DIR}/resources)
-    file(GLOB rc_files CONFIGURE_DEPENDS ${resource_dir}/*.rc)
-    file(GLOB rc_inputs CONFIGURE_DEPENDS ${resource_dir}/*.h ${resource_dir}/*.ico ${resource_dir}/*.bmp
-        ${resource_dir}/*.manifest)
-    foreach(rc IN LISTS rc_files)
-        quillmere_resource_script(${rc} ${rc_inputs})
-    endforeach()
-    # Every DLL but kernel32 and the C run time is delay-imported: it loads at the first call of one
-    # of its functions, after wWinMain has limited the search to the system folder, and so do the
-    # DLLs it imports. (The loader resolves static imports before any code of the program runs.)
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    set(delay_libraries)
-    foreach(dll comctl32 imm32 user32 gdi32)
-        find_library(${dll}_import_library NAMES lib${dll}.a REQUIRED)
-        set(delay_library ${CMAKE_BINARY_DIR}/delayimp/lib${dll}-delay.a)
-        add_custom_command(OUTPUT ${delay_library}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delayimp
-            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${CMAKE_NM} ${CMAKE_DLLTOOL}
-                ${${dll}_import_library} ${dll}.dll ${delay_library}
-            DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${${dll}_import_library}
-            VERBATIM)
-        list(APPEND delay_libraries ${delay_library})
-    endforeach()
-    add_custom_target(delay_imports DEPENDS ${delay_libraries})
-
-    add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
-        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp
-        ${PROJECT_SOURCE_DIR}/platform/win32/exe/LoadConfig.cpp ${rc_files})
-    target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
-    # The delay-import libraries come right after the code that calls them, before the import libraries.
-    target_link_libraries(Quillmere PRIVATE quillmere_win32 ${delay_libraries} kernel32)
-    add_dependencies(Quillmere delay_imports)
-    # The load configuration (platform/win32/exe/LoadConfig.cpp): this linker does not enter it in
-    # the image's directory, so the step after the link does, from the link map; that step also
-    # fails the build when a delay-import thunk was dropped.
-    set(quillmere_map ${CMAKE_BINARY_DIR}/Quillmere.map)
-    target_link_options(Quillmere PRIVATE -Wl,-Map=${quillmere_map})
-    add_custom_command(TARGET Quillmere POST_BUILD
-        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/finish_image.py $<TARGET_FILE:Quillmere>
-            ${quillmere_map}
+set(resource_dir ${PROJECT_SOURCE_DIR}/resources)
+file(GLOB rc_files CONFIGURE_DEPENDS ${resource_dir}/*.rc)
+file(GLOB rc_inputs CONFIGURE_DEPENDS ${resource_dir}/*.h ${resource_dir}/*.ico ${resource_dir}/*.bmp
+    ${resource_dir}/*.manifest)
+foreach(rc IN LISTS rc_files)
+    quillmere_resource_script(${rc} ${rc_inputs})
+endforeach()
+# Every DLL but kernel32 and the C run time is delay-imported: it loads at the first call of one
+# of its functions, after wWinMain has limited the search to the system folder, and so do the
+# DLLs it imports. (The loader resolves static imports before any code of the program runs.)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(delay_libraries)
+foreach(dll comctl32 imm32 user32 gdi32)
+    find_library(${dll}_import_library NAMES lib${dll}.a REQUIRED)
+    set(delay_library ${CMAKE_BINARY_DIR}/delayimp/lib${dll}-delay.a)
+    add_custom_command(OUTPUT ${delay_library}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/delayimp
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${CMAKE_NM} ${CMAKE_DLLTOOL}
+            ${${dll}_import_library} ${dll}.dll ${delay_library}
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay_import.py ${${dll}_import_library}
         VERBATIM)
-    # The program finds its city list and read-me beside itself; ship them there.
-    foreach(shipped citydata.csv readme.htm)
-        configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
-    endforeach()
+    list(APPEND delay_libraries ${delay_library})
+endforeach()
+add_custom_target(delay_imports DEPENDS ${delay_libraries})
 
-    # The distribution folder and its zip: the exe with its city list and read-me.
-    set(dist_dir ${CMAKE_BINARY_DIR}/dist)
-    set(dist_zip ${CMAKE_BINARY_DIR}/Quillmere-${PROJECT_VERSION}.zip)
-    add_custom_command(OUTPUT ${dist_zip}
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist_dir}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_dir}
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillmere> ${resource_dir}/citydata.csv
-            ${resource_dir}/readme.htm ${dist_dir}
-        COMMAND ${CMAKE_COMMAND} -E chdir ${dist_dir} ${CMAKE_COMMAND} -E tar cf ${dist_zip} --format=zip
-            Quillmere.exe citydata.csv readme.htm
-        DEPENDS Quillmere ${resource_dir}/citydata.csv ${resource_dir}/readme.htm
-        COMMENT "Distribution folder and zip")
-    add_custom_target(dist ALL DEPENDS ${dist_zip})
-endif()
+add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/exe/LoadConfig.cpp ${rc_files})
+target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+# The delay-import libraries come right after the code that calls them, before the import libraries.
+target_link_libraries(Quillmere PRIVATE quillmere_app quillmere_win32 ${delay_libraries} kernel32)
+add_dependencies(Quillmere delay_imports)
+# The load configuration (platform/win32/exe/LoadConfig.cpp): this linker does not enter it in
+# the image's directory, so the step after the link does, from the link map; that step also
+# fails the build when a delay-import thunk was dropped.
+set(quillmere_map ${CMAKE_BINARY_DIR}/Quillmere.map)
+target_link_options(Quillmere PRIVATE -Wl,-Map=${quillmere_map})
+add_custom_command(TARGET Quillmere POST_BUILD
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/finish_image.py $<TARGET_FILE:Quillmere>
+        ${quillmere_map}
+    VERBATIM)
+# The program finds its city list and read-me beside itself; ship them there.
+foreach(shipped citydata.csv readme.htm)
+    configure_file(${resource_dir}/${shipped} ${CMAKE_BINARY_DIR}/${shipped} COPYONLY)
+endforeach()
+
+# The distribution folder and its zip: the exe with its city list and read-me.
+set(dist_dir ${CMAKE_BINARY_DIR}/dist)
+set(dist_zip ${CMAKE_BINARY_DIR}/Quillmere-${PROJECT_VERSION}.zip)
+add_custom_command(OUTPUT ${dist_zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist_dir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillmere> ${resource_dir}/citydata.csv
+        ${resource_dir}/readme.htm ${dist_dir}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${dist_dir} ${CMAKE_COMMAND} -E tar cf ${dist_zip} --format=zip
+        Quillmere.exe citydata.csv readme.htm
+    DEPENDS Quillmere ${resource_dir}/citydata.csv ${resource_dir}/readme.htm
+    COMMENT "Distribution folder and zip")
+add_custom_target(dist ALL DEPENDS ${dist_zip})
 
 # Executables for the end-to-end tests: for the version reader one without a version resource and
 # one whose version strings are only in the US English table; a program that leaves a marker file.
 if(QUILLMERE_TESTS)
     set(fixture_dir ${PROJECT_SOURCE_DIR}/tests/e2e/fixtures)
-    add_executable(fixture_noversion ${fixture_dir}/noversion/main.cpp)
-    add_executable(fixture_englishonly ${fixture_dir}/englishonly/main.cpp ${fixture_dir}/englishonly/englishonly.rc)
+    add_executable(fixture_noversion EXCLUDE_FROM_ALL ${fixture_dir}/noversion/main.cpp)
+    add_executable(fixture_englishonly EXCLUDE_FROM_ALL ${fixture_dir}/englishonly/main.cpp
+        ${fixture_dir}/englishonly/englishonly.rc)
     quillmere_resource_script(${fixture_dir}/englishonly/englishonly.rc)
-    add_executable(fixture_marker ${fixture_dir}/marker/main.cpp)
+    add_executable(fixture_marker EXCLUDE_FROM_ALL ${fixture_dir}/marker/main.cpp)
     target_compile_definitions(fixture_marker PRIVATE UNICODE _UNICODE)
     foreach(fixture fixture_noversion fixture_englishonly fixture_marker)
         target_link_options(${fixture} PRIVATE -static -static-libgcc -static-libstdc++ -s)
     endforeach()
-endif()
 
-# The version reader on its own, for the end-to-end tests: prints what it reads from a file.
-if(QUILLMERE_TESTS)
-    add_executable(versionprobe ${PROJECT_SOURCE_DIR}/tests/e2e/versionprobe/versionprobe.cpp)
+    # The version reader on its own: prints what it reads from a file.
+    add_executable(versionprobe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/versionprobe/versionprobe.cpp)
     target_link_options(versionprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
-    target_link_libraries(versionprobe PRIVATE quillmere_win32)
+    target_link_libraries(versionprobe PRIVATE quillmere_versioninformation quillmere_win32)
+    add_custom_target(e2e_programs DEPENDS fixture_noversion fixture_englishonly fixture_marker versionprobe)
 endif()
 
 # The floor of the whole-process benchmark (bench/wine/process.sh): one window and a timer that does
 # nothing, built and linked exactly as Quillmere.exe so the two compare like for like.
-add_executable(quillmere_floor WIN32 ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp)
+add_executable(quillmere_floor WIN32 EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp)
 target_compile_definitions(quillmere_floor PRIVATE UNICODE _UNICODE)
 target_link_options(quillmere_floor PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(quillmere_floor PRIVATE user32 kernel32)
 
 # The same floor carrying Quillmere's manifest (visual styles, DPI awareness).
-add_executable(quillmere_floor_styled WIN32 ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp
+add_executable(quillmere_floor_styled WIN32 EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/wine/floor.cpp
     ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc)
 quillmere_resource_script(${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc ${PROJECT_SOURCE_DIR}/resources/Quillmere.manifest)
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc APPEND PROPERTY INCLUDE_DIRECTORIES
@@ -118,3 +117,4 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc APPEND PROP
 target_compile_definitions(quillmere_floor_styled PRIVATE UNICODE _UNICODE)
 target_link_options(quillmere_floor_styled PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(quillmere_floor_styled PRIVATE user32 kernel32)
+add_custom_target(bench_programs DEPENDS quillmere_floor quillmere_floor_styled)
