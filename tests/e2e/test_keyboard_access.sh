@@ -50,7 +50,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     for row in "${steps[@]}"; do
         IFS='|' read -r keys line expected_name expected_difference <<<"$row"
         read -r -a keys <<<"$keys"
-        qmd key Quillmere "${keys[@]}"
+        qmd type Quillmere "${keys[@]}"
         qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
         qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
     done
@@ -70,7 +70,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd text Quillmere "${difference[1]}" --equals "(GMT＋09:00)" >/dev/null
     qmd command Quillmere 40001
     qmd text Quillmere "${name[1]}" --equals カイロ >/dev/null
-    qmd key Quillmere end
+    qmd type Quillmere end
     e2e_expect_eq "$(focused_marker)" デリー "the focused marker after End"
     qmd command Quillmere 40001
     qmd text Quillmere "${name[2]}" --equals ソウル >/dev/null
@@ -89,7 +89,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         names+=$(qmd acc "$grid_title" class=Edit:$i tree | sed -n '1s/.* name="\([^"]*\)".*/\1/p')/
     done
     e2e_expect_eq "$names" "No/都市名/時差/Ｘ座標/Ｙ座標/" "the edit boxes' names"
-    qmd key "$grid_title" down down return
+    qmd type "$grid_title" down down return
     qmd text "$grid_title" class=Edit:1 --equals ロンドン >/dev/null
     qmd text "$grid_title" class=Edit:0 --equals 3 >/dev/null
     qmd text "$grid_title" class=Edit:2 --equals 0 >/dev/null

@@ -44,7 +44,7 @@ const wchar_t kUsage[] =
     L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
     L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
-    L"  key TITLE KEY...              bring the window forward, then type keys as the keyboard would:\n"
+    L"  type TITLE KEY...             bring the window forward, then type keys as the keyboard would:\n"
     L"                                tab, return, space, left, up, right, down, home, end, apps, f10,\n"
     L"                                a letter; shift+KEY, ctrl+KEY, alt+KEY\n"
     L"  acc TITLE [SEL] tree          its client object through oleacc: role, name, description,\n"
@@ -788,7 +788,7 @@ INPUT KeyInput(WORD key, bool up) {
 
 // Real key input (a posted message would not change the keyboard state that Shift is read from),
 // so the window must be the foreground one first.
-void CmdKey(const Options& options) {
+void CmdType(const Options& options) {
     size_t next = 0;
     Target t = WaitTarget(options, next);
     if (next >= options.args.size()) throw UsageError{L"missing key"};
@@ -1068,8 +1068,8 @@ int Run(int argc, wchar_t** argv) {
         CmdClose(options);
     else if (command == L"dpi")
         CmdDpi(options);
-    else if (command == L"key")
-        CmdKey(options);
+    else if (command == L"type")
+        CmdType(options);
     else if (command == L"acc")
         CmdAccessible(options);
     else
