@@ -19,6 +19,19 @@ DWORD ChildStyle(const TControl& c) {
     return style;
 }
 
+// The beginning of a label's text that its window keeps (WM_GETTEXT, screen readers); the label
+// paints from its caption. Wine refuses a window text of a million characters, and a new window
+// with it (docs/behaviour.md).
+std::wstring LabelWindowText(const TLabel& label) {
+    constexpr size_t kKept = 65536;
+    std::wstring text = WideFrom932(label.Caption());
+    if (text.size() > kKept) {
+        text.resize(kKept);
+        if (IS_HIGH_SURROGATE(text.back())) text.pop_back();
+    }
+    return text;
+}
+
 } // namespace
 
 // --- label ---
@@ -29,8 +42,7 @@ void TLabelPeer::Create(HWND parent) {
     // so WM_GETTEXT and screen readers see it.
     DWORD style = ChildStyle(label) | SS_OWNERDRAW | SS_NOTIFY;
     if (!label.ShowAccelChar()) style |= SS_NOPREFIX;
-    if (!CreateHandle(L"STATIC", style, 0, parent, DeviceBounds(), WideFrom932(label.Caption()), false,
-                      NextId()))
+    if (!CreateHandle(L"STATIC", style, 0, parent, DeviceBounds(), LabelWindowText(label), false, NextId()))
         return;
     ApplyFont();
     UpdateToolTip();
@@ -163,7 +175,7 @@ void TLabelPeer::ApplyText() {
     if (wanted != style) SetWindowLongPtrW(Handle(), GWL_STYLE, wanted);
     // One repaint, through WM_PAINT: not every static repaints an owner-drawn face on a new
     // text, and Wine's paints it at once, which made two paints a change.
-    StoreText();
+    StoreText(LabelWindowText(label));
     InvalidateRect(Handle(), nullptr, FALSE);
     FitToText();
 }

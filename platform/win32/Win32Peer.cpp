@@ -286,11 +286,11 @@ void TWin32Peer::ApplyText() {
     updating_ = false;
 }
 
-void TWin32Peer::StoreText() {
+void TWin32Peer::StoreText(const std::wstring& text) {
     updating_ = true;
     // The text alone, as the default window procedure keeps it (WM_GETTEXT, accessibility
     // events): the control's own handling would paint at once, before the caller's repaint.
-    DefWindowProcW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFrom932(control_.Caption()).c_str()));
+    DefWindowProcW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     updating_ = false;
 }
 

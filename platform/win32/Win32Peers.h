@@ -108,7 +108,7 @@ protected:
     virtual void ApplyBounds();
     virtual void ApplyText();
     // Sets the window text without the control class seeing WM_SETTEXT.
-    void StoreText();
+    void StoreText(const std::wstring& text);
     virtual void ApplyVisible();
     virtual void ApplyFont();
     virtual void ContentChanged(TChange /*what*/) {}
