@@ -5,6 +5,7 @@
 #include "platform/headless/PosixFileSystem.h"
 #include "platform/rtl/ErrorReport.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <csv.h>
 
@@ -212,6 +213,8 @@ void BuildMarkers(benchmark::State& state) {
         }
         FormMain->setCity();
         FormMain->setStartupCity();
+        // The first paint or pointer message after a load sorts the markers into the grid.
+        benchmark::DoNotOptimize(FormMain->Panel->ControlAtPos(0, 0));
     }
     if (program.errors != 0 || FormMain->ShapeCities.size() != static_cast<std::size_t>(rows))
         state.SkipWithError("not one marker per row");
@@ -219,6 +222,62 @@ void BuildMarkers(benchmark::State& state) {
     FormMain = nullptr;
 }
 BENCHMARK(BuildMarkers)->ArgsProduct({{1000, 10000, 40000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// --- Pointer and paint on the map --------------------------------------------------------------
+
+// What a press, a move and the repaint of one marker's square look at: a left press and release
+// on a marker (the line-1 handler runs and recolours two markers), a move elsewhere, then the
+// paint order of the two recoloured squares as the realisation would draw them, with a canvas that
+// only counts. Counters: children visited per operation (mean and worst) and markers drawn.
+void MapInteraction(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const TCityFile& city = CityFile(rows);
+    TProgram program(city.folder);
+    program.app.CreateForm(FormMain);
+    TPanel& panel = *FormMain->Panel;
+    std::vector<TControl*> order;
+    std::uint64_t press = 0, move = 0, paint = 0, drawn = 0, presses = 0, paints = 0;
+    std::uint64_t worstPress = 0, worstMove = 0, worstPaint = 0;
+    std::uint64_t pick = 0x9E3779B97F4A7C15u;
+    auto visited = [&](std::uint64_t& sum, std::uint64_t& worst, auto&& op) {
+        const std::uint64_t before = panel.ControlsVisited();
+        op();
+        const std::uint64_t n = panel.ControlsVisited() - before;
+        sum += n;
+        worst = std::max(worst, n);
+    };
+    panel.ControlAtPos(0, 0);
+    for (auto _ : state) {
+        pick = pick * 6364136223846793005u + 1442695040888963407u;
+        const TShapeCity* target = FormMain->ShapeCities[(pick >> 33) % FormMain->ShapeCities.size()];
+        const TShapeCity* old = FormMain->City1;
+        const int x = target->Left() + 2, y = target->Top() + 2;
+        visited(press, worstPress, [&] {
+            panel.DispatchMouseDown(TMouseButton::mbLeft, 0, x, y);
+            panel.DispatchMouseUp(TMouseButton::mbLeft, 0, x, y);
+        });
+        visited(move, worstMove, [&] { panel.DispatchMouseMove(0, x + 1, y + 1); });
+        for (const TShapeCity* square : {old, static_cast<const TShapeCity*>(FormMain->City1)}) {
+            visited(paint, worstPaint, [&] { panel.PaintOrder(square->BoundsArea(), order); });
+            drawn += order.size();
+            ++paints;
+        }
+        ++presses;
+    }
+    if (program.errors != 0 || FormMain->ShapeCities.size() != static_cast<std::size_t>(rows))
+        state.SkipWithError("not one marker per row");
+    const double n = static_cast<double>(std::max<std::uint64_t>(presses, 1));
+    const double p = static_cast<double>(std::max<std::uint64_t>(paints, 1));
+    state.counters["press_visits"] = static_cast<double>(press) / n;
+    state.counters["press_worst"] = static_cast<double>(worstPress);
+    state.counters["move_visits"] = static_cast<double>(move) / n;
+    state.counters["move_worst"] = static_cast<double>(worstMove);
+    state.counters["repaint_visits"] = static_cast<double>(paint) / p;
+    state.counters["repaint_worst"] = static_cast<double>(worstPaint);
+    state.counters["repaint_drawn"] = static_cast<double>(drawn) / p;
+    FormMain = nullptr;
+}
+BENCHMARK(MapInteraction)->Arg(45)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // --- One clock refresh: three time texts -------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
 #include <cstdint>
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -30,6 +31,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
+    if (parent_ && parent_->index_) parent_->index_->Invalidate();
     Changed(TChange::Bounds);
 }
 
@@ -188,6 +190,7 @@ void TWinControl::InsertControl(TControl* c) {
     c->parent_ = this;
     c->parentIndex_ = controls_.size();
     controls_.push_back(c);
+    if (index_) index_->Invalidate();
     c->SyncParentFont();
     c->Changed(TChange::Visible);
 }
@@ -199,6 +202,7 @@ void TWinControl::RemoveControl(TControl* c) {
     if (pending_ == c) pending_ = nullptr;
     if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
     c->parent_ = nullptr;
+    if (index_) index_->Invalidate();
     RemoveFromHoledList(controls_, holes_, c->parentIndex_, [](TControl* k, std::size_t index) { k->parentIndex_ = index; });
 }
 
@@ -207,12 +211,123 @@ void TWinControl::ParentFontChanged() {
         if (c) c->SyncParentFont();
 }
 
-TControl* TWinControl::ControlAtPos(int x, int y) const {
+namespace {
+// Up to this many children a walk over them all is as cheap as the grid.
+constexpr int kWalkUpTo = 64;
+
+// Which pixels of an area are already painted over, so that children wholly hidden are skipped.
+// Which pixels of an area are already painted over, so that children wholly hidden are skipped.
+// 32-bit words: 64-bit arithmetic is library calls on a 32-bit target.
+class TCoverage {
+public:
+    explicit TCoverage(const TArea& area) : area_(area) {
+        const long long w = area.Right - area.Left, h = area.Bottom - area.Top;
+        // Larger areas (a whole client far beyond any screen) are painted without the check.
+        if (w <= 0 || h <= 0 || w * h > (1 << 22)) return;
+        words_ = static_cast<unsigned>((w + 31) / 32);
+        left_ = static_cast<unsigned>(w * h);
+        bits_.assign(std::size_t{words_} * static_cast<std::size_t>(h), 0);
+    }
+    bool Full() const { return words_ && left_ == 0; }
+    // Whether every pixel of r inside the area is covered already; with `add`, covers them too.
+    bool Cover(const TArea& r, bool add);
+
+private:
+    TArea area_;
+    unsigned words_ = 0, left_ = 0;
+    std::vector<std::uint32_t> bits_;
+};
+
+bool TCoverage::Cover(const TArea& r, bool add) {
+    if (!words_) return false;
+    // Within the area every offset fits 32 bits.
+    const unsigned l = static_cast<unsigned>(std::max(r.Left, area_.Left) - area_.Left);
+    const unsigned t = static_cast<unsigned>(std::max(r.Top, area_.Top) - area_.Top);
+    const long long right = std::min(r.Right, area_.Right) - area_.Left,
+                    bottom = std::min(r.Bottom, area_.Bottom) - area_.Top;
+    if (right <= l || bottom <= t) return true;
+    bool covered = true;
+    for (unsigned y = t; y < bottom; ++y) {
+        std::uint32_t* row = bits_.data() + std::size_t{y} * words_;
+        for (unsigned x = l; x < right;) {
+            const unsigned word = x / 32, from = x % 32,
+                           to = static_cast<unsigned>(std::min<long long>(32, right - word * 32));
+            const std::uint32_t mask = (to == 32 ? ~0u : (1u << to) - 1) & ~((1u << from) - 1);
+            covered = covered && (row[word] & mask) == mask;
+            if (add) {
+                for (std::uint32_t fresh = mask & ~row[word]; fresh; fresh &= fresh - 1)
+                    --left_;
+                row[word] |= mask;
+            }
+            x = word * 32 + to;
+        }
+    }
+    return covered;
+}
+
+struct THit {
+    int X, Y;
+    TControl* Found;
+    std::uint64_t* Visited;
+    static bool Visit(void* context, TControl* c) {
+        auto& h = *static_cast<THit*>(context);
+        ++*h.Visited;
+        if (c->Visible() && c->Enabled() && c->ContainsPoint(h.X, h.Y)) h.Found = c;
+        return h.Found == nullptr;
+    }
+};
+
+struct TPaintWalk {
+    TArea Area;
+    TCoverage Cover;
+    std::vector<TControl*>* Out;
+    std::uint64_t* Visited;
+    static bool Visit(void* context, TControl* c) {
+        auto& p = *static_cast<TPaintWalk*>(context);
+        ++*p.Visited;
+        if (c->Peer() || !c->Visible()) return true;
+        const TArea bounds = c->BoundsArea();
+        if (!bounds.Meets(p.Area) || p.Cover.Cover(bounds, false)) return true;
+        p.Out->push_back(c);
+        p.Cover.Cover(c->OpaqueArea(), true);
+        return !p.Cover.Full();
+    }
+    static bool Hidden(void* context, const TArea& reach) {
+        return static_cast<TPaintWalk*>(context)->Cover.Cover(reach, false);
+    }
+};
+} // namespace
+
+TControlIndex* TWinControl::Index() const {
+    if (ControlCount() <= kWalkUpTo) {
+        index_.reset();
+        return nullptr;
+    }
+    if (!index_) index_ = std::make_unique<TControlIndex>();
+    if (index_->Stale()) index_->Rebuild(controls_, Width(), Height());
+    return index_.get();
+}
+
+// Hands the windowless children that may meet an area to a visitor, top of the stack first.
+void TWinControl::TopDown(const TArea& area, const TControlIndex::TVisitor& visitor) const {
+    if (TControlIndex* index = Index(); index && index->TopDown(area, visitor)) return;
     for (std::size_t i = controls_.size(); i-- > 0;) {
         TControl* c = controls_[i];
-        if (c && !c->IsWindowed() && c->Visible() && c->Enabled() && c->ContainsPoint(x, y)) return c;
+        if (c && !c->IsWindowed() && !visitor.Visit(visitor.Context, c)) return;
     }
-    return nullptr;
+}
+
+TControl* TWinControl::ControlAtPos(int x, int y) const {
+    THit hit{x, y, nullptr, &visited_};
+    TopDown(TArea{x, y, x + 1LL, y + 1LL}, {THit::Visit, nullptr, &hit});
+    return hit.Found;
+}
+
+void TWinControl::PaintOrder(const TArea& area, std::vector<TControl*>& out) const {
+    out.clear();
+    TPaintWalk walk{area, TCoverage(area), &out, &visited_};
+    TopDown(area, {TPaintWalk::Visit, TPaintWalk::Hidden, &walk});
+    std::reverse(out.begin(), out.end());
 }
 
 TControl* TWinControl::Target(int x, int y) {

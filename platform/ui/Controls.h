@@ -4,6 +4,7 @@
 // shows; setters tell the peer what changed.
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ControlIndex.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Graphics.h"
 
@@ -94,6 +95,12 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     // Bounds in the parent's client coordinates, 64-bit safe for any 32-bit position.
     bool ContainsPoint(int x, int y) const;
+    TArea BoundsArea() const {
+        return {left_, top_, static_cast<long long>(left_) + width_, static_cast<long long>(top_) + height_};
+    }
+    // The part of the bounds the control surely paints over with solid colour (empty if none):
+    // what lies under it there need not be painted.
+    virtual TArea OpaqueArea() const { return {}; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
@@ -223,6 +230,12 @@ public:
     }
     // The topmost visible, enabled windowless child under a point of the client area.
     TControl* ControlAtPos(int x, int y) const;
+    // The visible windowless children without a window of their own that meet an area of the
+    // client, bottom of the stack first: what a repaint of that area draws. A child wholly
+    // hidden there by opaque children above it is left out.
+    void PaintOrder(const TArea& area, std::vector<TControl*>& out) const;
+    // Children looked at by hit tests and paint orders so far: their cost, for measurement.
+    std::uint64_t ControlsVisited() const { return visited_; }
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int v) { tabOrder_ = v; }
@@ -264,9 +277,14 @@ private:
     void RemoveControl(TControl* c);
     void SetHot(TControl* c);
     TControl* Target(int x, int y);
+    // The bucket grid, for containers with more children than a walk over them all should visit.
+    TControlIndex* Index() const;
+    void TopDown(const TArea& area, const TControlIndex::TVisitor& visitor) const;
 
     std::vector<TControl*> controls_;
     std::size_t holes_ = 0;
+    mutable std::unique_ptr<TControlIndex> index_;
+    mutable std::uint64_t visited_ = 0;
     TControl* captured_ = nullptr;
     TMouseButton capturedButton_ = TMouseButton::mbLeft;
     TControl* hot_ = nullptr;

@@ -275,12 +275,14 @@ void TContainerPeer::Paint() {
         PaintBackground(buffer.Dc(), client);
         TGdiCache& gdi = Win32Context().Gdi();
         const TScale& scale = Scale();
-        // Bottom of the stack first; only what the update region touches.
-        Container().ForEachControl([&](TControl* c) {
-            if (c->IsWindowed() || c->Peer() || !c->Visible()) return;
-            RECT r = scale.Device(*c), hit;
-            if (IntersectRect(&hit, &r, &ps.rcPaint)) PaintGraphicControl(buffer.Dc(), *c, scale, gdi);
-        });
+        // Bottom of the stack first; only what the update region touches and nothing hidden there.
+        const TArea area{scale.Logical(ps.rcPaint.left), scale.Logical(ps.rcPaint.top),
+                         scale.Logical(ps.rcPaint.right - 1) + 1LL,
+                         scale.Logical(ps.rcPaint.bottom - 1) + 1LL};
+        Container().PaintOrder(area, paintOrder_);
+        for (TControl* c : paintOrder_)
+            PaintGraphicControl(buffer.Dc(), *c, scale, gdi);
+        paintOrder_.clear();
         PaintKeyFocus(buffer.Dc());
         buffer.Present();
     }

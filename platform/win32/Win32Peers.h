@@ -175,6 +175,7 @@ private:
     void DropHotTip();
 
     std::vector<RECT> dirty_;
+    std::vector<TControl*> paintOrder_; // kept between paints: no allocation per paint
     bool dirtyAll_ = false;
     bool flushPending_ = false;
     bool tracking_ = false;

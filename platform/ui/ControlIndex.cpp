@@ -1,0 +1,119 @@
+#include "platform/ui/ControlIndex.h"
+
+#include "platform/ui/Controls.h"
+
+#include <algorithm>
+
+namespace {
+// Children wider or taller than this go to the list of large ones: a bucket is looked at from
+// every area this far to its right and below.
+constexpr int kSmall = 16;
+// At most this many buckets; a larger container gets coarser ones.
+constexpr long long kMaxCells = 1 << 18;
+// An area spanning more buckets than this is cheaper walked child by child.
+constexpr long long kMaxCursors = 1 << 12;
+} // namespace
+
+namespace {
+// The bucket of a position along one axis; positions beyond the grid go to its edge buckets.
+int Cell(long long v, int cell, int count) {
+    if (v < 0) return 0;
+    if (v >= static_cast<long long>(count) * cell) return count - 1;
+    return static_cast<int>(v) / cell;
+}
+} // namespace
+
+int TControlIndex::CellX(long long x) const {
+    return Cell(x, cell_, cols_);
+}
+
+int TControlIndex::CellY(long long y) const {
+    return Cell(y, cell_, rows_);
+}
+
+void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, int height) {
+    const long long w = std::clamp(width, 1, 1 << 15), h = std::clamp(height, 1, 1 << 15);
+    cell_ = 1;
+    while (((w + cell_ - 1) / cell_) * ((h + cell_ - 1) / cell_) > kMaxCells)
+        ++cell_;
+    cols_ = static_cast<int>((w + cell_ - 1) / cell_);
+    rows_ = static_cast<int>((h + cell_ - 1) / cell_);
+    const std::size_t large = static_cast<std::size_t>(cols_) * rows_;
+    start_.assign(large + 2, 0);
+    reach_ = 1;
+    // First the bucket of each child, counted; then the entries placed, in stack order.
+    std::vector<std::uint32_t> bucket(children.size());
+    std::size_t n = 0;
+    for (TControl* c : children) {
+        if (!c || c->IsWindowed()) continue;
+        std::uint32_t b = static_cast<std::uint32_t>(large);
+        if (c->Width() <= kSmall && c->Height() <= kSmall) {
+            reach_ = std::max({reach_, c->Width(), c->Height()});
+            b = static_cast<std::uint32_t>(CellY(c->Top())) * cols_ + CellX(c->Left());
+        }
+        bucket[n++] = b;
+        ++start_[b + 1];
+    }
+    for (std::size_t i = 1; i < start_.size(); ++i)
+        start_[i] += start_[i - 1];
+    z_.assign(n, 0);
+    control_.assign(n, nullptr);
+    std::vector<std::uint32_t> fill(start_);
+    n = 0;
+    for (TControl* c : children) {
+        if (!c || c->IsWindowed()) continue;
+        const std::uint32_t at = fill[bucket[n]]++;
+        z_[at] = static_cast<std::uint32_t>(++n);
+        control_[at] = c;
+    }
+    stale_ = false;
+}
+
+std::size_t TControlIndex::Cursors(const TArea& area, std::vector<TCursor>& out) const {
+    // A child in bucket b reaches at most reach_ - 1 pixels right and down of b's own pixels.
+    const int x0 = CellX(area.Left - reach_ + 1), x1 = CellX(area.Right - 1);
+    const int y0 = CellY(area.Top - reach_ + 1), y1 = CellY(area.Bottom - 1);
+    const long long span = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1);
+    if (span > kMaxCursors) return SIZE_MAX;
+    out.resize(static_cast<std::size_t>(span) + 1);
+    std::size_t n = 0;
+    auto add = [&](std::uint32_t cell) {
+        if (start_[cell + 1] > start_[cell]) out[n++] = {start_[cell + 1], start_[cell], cell};
+    };
+    if (area.Empty()) return 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            add(static_cast<std::uint32_t>(y) * cols_ + x);
+    add(static_cast<std::uint32_t>(cols_) * rows_);
+    return n;
+}
+
+bool TControlIndex::TopDown(const TArea& area, const TVisitor& visitor) const {
+    std::vector<TCursor> cursors;
+    std::size_t n = Cursors(area, cursors);
+    if (n == SIZE_MAX) return false;
+    const std::uint32_t large = static_cast<std::uint32_t>(cols_) * rows_;
+    // Each step takes the highest of the cursors' next children.
+    while (n) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (z_[cursors[i].Pos - 1] > z_[cursors[best].Pos - 1]) best = i;
+        TCursor& c = cursors[best];
+        TControl* control = nullptr;
+        if (c.Cell != large && visitor.Hidden && visitor.Hidden(visitor.Context, Reach(c.Cell)))
+            c.Pos = c.Begin;
+        else
+            control = control_[--c.Pos];
+        if (c.Pos == c.Begin) c = cursors[--n];
+        if (control && !visitor.Visit(visitor.Context, control)) break;
+    }
+    return true;
+}
+
+TArea TControlIndex::Reach(std::uint32_t cell) const {
+    constexpr long long kFar = 1LL << 40;
+    const int x = static_cast<int>(cell % cols_), y = static_cast<int>(cell / cols_);
+    const long long l = static_cast<long long>(x) * cell_, t = static_cast<long long>(y) * cell_;
+    return {x == 0 ? -kFar : l, y == 0 ? -kFar : t, x == cols_ - 1 ? kFar : l + cell_ + reach_ - 1,
+            y == rows_ - 1 ? kFar : t + cell_ + reach_ - 1};
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Where a container's windowless children lie: a grid of buckets over the container, so that a
+// hit test or a repaint looks only at the children near a point or an area, however many there are.
+#include <cstdint>
+#include <vector>
+
+class TControl;
+
+// A half-open rectangle wide enough for any sum of two 32-bit positions.
+struct TArea {
+    long long Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool Meets(const TArea& o) const {
+        return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+    }
+};
+
+class TControlIndex {
+public:
+    // The children changed (added, removed, moved): the grid is made again when next asked.
+    void Invalidate() { stale_ = true; }
+    bool Stale() const { return stale_; }
+    // Sorts the windowless ones of `children` (bottom of the stack first) into buckets over a
+    // container of the given size; children beyond it go to the edge buckets.
+    void Rebuild(const std::vector<TControl*>& children, int width, int height);
+
+    // What a walk does with each child it meets: Visit looks at one (false ends the walk); Hidden,
+    // when set, says whether all that children within a reach could show is hidden already, so
+    // that their bucket is left without a look at them.
+    struct TVisitor {
+        bool (*Visit)(void* context, TControl* control);
+        bool (*Hidden)(void* context, const TArea& reach);
+        void* Context;
+    };
+    // Hands `visitor` every indexed child whose bounds may meet `area`, from the top of the stack
+    // down, until it says stop. Returns false when the area spans too many buckets to be worth it:
+    // the caller walks every child instead.
+    bool TopDown(const TArea& area, const TVisitor& visitor) const;
+
+private:
+    struct TCursor {
+        std::uint32_t Pos, Begin; // entries [Begin, Pos) not yet handed out, the top one at Pos - 1
+        std::uint32_t Cell;       // the bucket, cols_ * rows_ for the large children
+    };
+    std::size_t Cursors(const TArea& area, std::vector<TCursor>& out) const;
+    int CellX(long long x) const;
+    int CellY(long long y) const;
+    // Where the children of a bucket can reach; the edge buckets reach on without end.
+    TArea Reach(std::uint32_t cell) const;
+
+    bool stale_ = true;
+    int cell_ = 1, cols_ = 0, rows_ = 0;
+    int reach_ = 1; // the widest and tallest small child: how far left and up of an area to look
+    // Per bucket (row by row) the first entry; a child sits in the bucket of its top-left corner.
+    // One bucket more at the end holds the children too large for the buckets' reach (the map
+    // under the markers), looked at for every area.
+    std::vector<std::uint32_t> start_;
+    // The entries, bucket by bucket, each bucket bottom of the stack first; z is the stack position.
+    std::vector<std::uint32_t> z_;
+    std::vector<TControl*> control_;
+};
