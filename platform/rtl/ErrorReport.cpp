@@ -7,7 +7,11 @@ namespace {
 // Without a sink (no realisation yet or any more, or a test that wants none) reports go to
 // standard error; the Windows realisation installs its stop box while it lives.
 void ShowDefault(const AnsiString& caption, const AnsiString& text) {
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    // Not fprintf: it would link the C library's formatter, 23 KB of the exe.
+    for (const char* line : {caption.c_str(), text.c_str()}) {
+        std::fputs(line, stderr);
+        std::fputc('\n', stderr);
+    }
 }
 
 TErrorReportSink& Sink() {
