@@ -21,7 +21,7 @@ build() {
     mv -f "$out.tmp" "$out"
 }
 
-build qmdriver.exe driver/qmdriver.cpp -loleacc -lole32 -loleaut32 -luuid
+build qmdriver.exe driver/qmdriver.cpp -loleacc -lole32 -loleaut32 -luuid -lgdi32
 build selftest.exe selftest/selftest.cpp -mwindows -lcomctl32
 build lockfile.exe lockfile/lockfile.cpp
 

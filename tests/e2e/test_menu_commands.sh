@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The menu commands of the real program: an edit window adds a city, applies it to the map and saves
 # the table to the city file (its bytes checked); Data load of a deleted file reports it and keeps the
-# map; Read me without readme.htm says so; About shows our version resource; Close ends the program.
+# map; Read me without readme.htm says so; About shows our version resource; Close ends the program;
+# the system fonts of title bars and message boxes have the glyphs of their Japanese texts.
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
@@ -15,6 +16,9 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
     qmd status Quillmere --panel 1 --equals 2 >/dev/null
+    # Under either code page the system's own title bar, menu and message box fonts have the glyphs
+    # of the program's Japanese titles and questions, so none shows as boxes.
+    qmd uifonts "${edit}バージョン情報データ保存データをファイルに保存します。よろしいですか？"
 
     # Data edit: a new row, registered, applied to the map, saved.
     qmd command Quillmere "$cmd_dataedit"

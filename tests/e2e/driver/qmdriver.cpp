@@ -43,6 +43,8 @@ const wchar_t kUsage[] =
     L"  button TITLE SEL|TEXT         click a button control\n"
     L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
+    L"  uifonts TEXT                  check that the title bar, menu and message box fonts have a\n"
+    L"                                glyph for every character of TEXT\n"
     L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
     L"  type TITLE KEY...             bring the window forward, then type keys as the keyboard would:\n"
     L"                                tab, return, space, left, up, right, down, home, end, apps, f10,\n"
@@ -654,6 +656,44 @@ void CmdKey(const Options& options) {
     Post(t.hwnd, WM_KEYUP, key, 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
 }
 
+// The fonts the system draws title bars, menus and message boxes with, in this process's code page:
+// a character they lack shows as a box (font links aside, which Wine follows for some weights only).
+void CmdUiFonts(const Options& options) {
+    size_t next = 0;
+    const std::wstring& text = Arg(options, next++, L"text");
+    NoMoreArgs(options, next);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        throw Failure{L"cannot read the non-client metrics"};
+    const std::pair<const wchar_t*, const LOGFONTW*> fonts[] = {{L"caption", &metrics.lfCaptionFont},
+                                                                {L"small caption", &metrics.lfSmCaptionFont},
+                                                                {L"menu", &metrics.lfMenuFont},
+                                                                {L"message", &metrics.lfMessageFont}};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) throw Failure{L"cannot make a device context"};
+    std::wstring faults;
+    for (const auto& [name, logFont] : fonts) {
+        HFONT font = CreateFontIndirectW(logFont);
+        HGDIOBJ previous = SelectObject(dc, font);
+        std::vector<WORD> glyphs(text.size());
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        std::wstring missing;
+        if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+            missing = text;
+        for (size_t i = 0; i < glyphs.size() && missing != text; ++i)
+            if (glyphs[i] == 0xFFFF) missing += text[i];
+        if (!missing.empty())
+            faults += std::wstring(L"the ") + name + L" font (" + face + L") lacks \"" + missing + L"\"; ";
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+    if (!faults.empty()) throw Failure{faults};
+}
+
 void CmdCommand(const Options& options) {
     size_t next = 0;
     Target t = WaitTarget(options, next);
@@ -1066,6 +1106,8 @@ int Run(int argc, wchar_t** argv) {
         CmdSetText(options);
     else if (command == L"close")
         CmdClose(options);
+    else if (command == L"uifonts")
+        CmdUiFonts(options);
     else if (command == L"dpi")
         CmdDpi(options);
     else if (command == L"type")
