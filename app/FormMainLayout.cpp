@@ -1,5 +1,6 @@
 // The main window's layout: positions in 96-dpi pixels, fonts, colours, texts and event bindings.
 #include "app/FormMain.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ constexpr TFormSpec kForm{.Caption = "Quillmere",
                           .BorderIcons = biSystemMenu | biMinimize,
                           .Position = TPosition::poScreenCenter};
 
-// The maker's line in the status bar.
-constexpr const char* kCredit = "Quillmere 2.6";
+constexpr const char* kCredit = QUILLMERE_CREDIT_TEXT;
 
 } // namespace
 

@@ -36,16 +36,6 @@ void KeepHeaderFixed(TStringGrid& grid) {
     if (grid.FixedRows() == 0 && grid.RowCount() > 1) grid.SetFixedRows(1);
 }
 
-// Only rows that fit wholly under the header count as shown.
-void ScrollIntoView(TStringGrid& grid, int row) {
-    const int rowHeight = std::max(1, grid.DefaultRowHeight);
-    const int shown = std::max(1, (grid.Height() - grid.FixedRows() * rowHeight) / rowHeight);
-    if (row < grid.TopRow())
-        grid.SetTopRow(row);
-    else if (row - grid.TopRow() >= shown)
-        grid.SetTopRow(row - shown + 1);
-}
-
 } // namespace
 
 TFormGrid::TFormGrid(TComponent* owner) : TForm(owner) {
@@ -98,7 +88,7 @@ void TFormGrid::BtnNewClick(TObject*) {
     for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4})
         edit->SetText("");
     StringGrid->SetRow(row);
-    ScrollIntoView(*StringGrid, row);
+    StringGrid->ScrollRowIntoView(row);
 }
 
 void TFormGrid::BtnDelClick(TObject*) {

@@ -16,5 +16,9 @@
     QUILLMERE_STRINGIZE(QUILLMERE_VERSION_PATCH) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_TWEAK)
 
 #define QUILLMERE_PRODUCT_NAME "Quillmere"
+// "2.6", and "Quillmere 2.6": the maker's line in the main window's status bar.
+#define QUILLMERE_VERSION_SHORT_TEXT                                                                         \
+    QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MAJOR) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MINOR)
+#define QUILLMERE_CREDIT_TEXT QUILLMERE_PRODUCT_NAME " " QUILLMERE_VERSION_SHORT_TEXT
 #define QUILLMERE_EXE_NAME "Quillmere.exe"
 #define QUILLMERE_COPYRIGHT "Copyright (C) 2026 Quillmere developers"

@@ -41,6 +41,18 @@ void TStringGrid::SetTopRow(int row) {
     Changed(TChange::Focus);
 }
 
+int TStringGrid::RowsInView(int clientHeight) const {
+    return std::max(1, (clientHeight - FixedRows() * RowPitch()) / RowPitch());
+}
+
+void TStringGrid::ScrollRowIntoView(int row) {
+    const int shown = RowsInView();
+    if (row < TopRow())
+        SetTopRow(row);
+    else if (row - TopRow() >= shown)
+        SetTopRow(row - shown + 1);
+}
+
 void TStringGrid::KeepCurrentInside() {
     int lowRow = std::min(FixedRows(), RowCount() - 1), lowCol = std::min(FixedCols(), ColCount() - 1);
     row_ = std::clamp(row_, lowRow, RowCount() - 1);

@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridModel.h"
 
+#include <algorithm>
 #include <vector>
 
 class TStringGrid : public TWinControl, public TGridModel {
@@ -22,6 +23,17 @@ public:
     // The first scrollable row shown; the realisation scrolls the current row into view.
     int TopRow() const { return topRow_; }
     void SetTopRow(int row);
+
+    // The border around the cells on each side, and the line after each row and column.
+    static constexpr int kBorderWidth = 2;
+    static constexpr int kGridLineWidth = 1;
+    int RowPitch() const { return std::max(DefaultRowHeight, 0) + kGridLineWidth; }
+    // The scrollable rows wholly in view under the fixed ones when the cells have clientHeight
+    // pixels, at least one; without it, the grid's own height less its border.
+    int RowsInView(int clientHeight) const;
+    int RowsInView() const { return RowsInView(Height() - 2 * kBorderWidth); }
+    // Moves TopRow as little as it takes to show row wholly.
+    void ScrollRowIntoView(int row);
     // Enter does what a double click on the current row does.
     bool KeyDown(unsigned short key, TShiftState shift) override;
 

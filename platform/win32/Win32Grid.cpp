@@ -30,10 +30,10 @@ void TGridPeer::Create(HWND parent) {
 }
 
 int TGridPeer::RowPitch() const {
-    return std::max(Grid().DefaultRowHeight, 0) + 1;
+    return Grid().RowPitch();
 }
 int TGridPeer::ColPitch(int col) const {
-    return std::max(Grid().ColWidths(col), 0) + 1;
+    return std::max(Grid().ColWidths(col), 0) + TStringGrid::kGridLineWidth;
 }
 int TGridPeer::FixedHeight() const {
     return Grid().FixedRows() * RowPitch();
@@ -62,8 +62,8 @@ SIZE LogicalClient(HWND window, const TScale& scale) {
 } // namespace
 
 int TGridPeer::VisibleRows() const {
-    const int h = LogicalClient(Handle(), Scale()).cy - FixedHeight();
-    return std::max(1, h / RowPitch());
+    // The real client area: a horizontal scroll bar takes rows away.
+    return Grid().RowsInView(LogicalClient(Handle(), Scale()).cy);
 }
 
 TGridPeer::TCellAt TGridPeer::CellAt(int x, int y) const {

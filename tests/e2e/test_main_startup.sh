@@ -79,7 +79,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     # Panel 0 waits for the pointer, panel 1 counts the markers, panel 2 carries the credit line.
     e2e_expect_eq "$(qmd status Quillmere --panel 0)" "" "status panel 0"
     e2e_expect_eq "$(qmd status Quillmere --panel 1)" 3 "status panel 1"
-    [ -n "$(qmd status Quillmere --panel 2)" ] || e2e_fail "no credit line in status panel 2"
+    e2e_expect_eq "$(qmd status Quillmere --panel 2)" "Quillmere 2.6" "status panel 2 (the credit line)"
 
     qmd close Quillmere
     e2e_wait_exit

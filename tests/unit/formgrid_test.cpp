@@ -123,8 +123,9 @@ TEST_F(FormGridWindow, NewAddsAnEmptyRowAndScrollsItIntoView) {
         int NewRow, TopRow;
     } cases[] = {
         {kFiveCities, 6, 1},
-        // Ten rows of 20 pixels fit wholly under the header of the 225-pixel grid.
-        {twenty, 21, 12},
+        // Nine rows of 21 pixels (20 and the grid line) fit wholly under the header in the 221-pixel
+        // client area of the 225-pixel grid, as the Windows grid shows them.
+        {twenty, 21, 13},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.NewRow);
