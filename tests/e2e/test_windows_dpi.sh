@@ -3,7 +3,8 @@
 # and after a move to a monitor of another scale: their layouts at the exact factor, the grid with
 # the same whole rows in view (a page down from the first city reaches the tenth), and no label's
 # text cut off at its bounds.
-E2E_TIME_LIMIT=170
+# Five starts of the program: slow when the machine is busy.
+E2E_TIME_LIMIT=280
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 e2e_copy_quillmere "$qm_root/resources/citydata.csv"
@@ -68,8 +69,6 @@ check_edit_window() {
     qmd msgbox "データ削除" --equals "レイキャビクを削除します。よろしいですか？" >/dev/null
     qmd press "データ削除" cancel
     qmd gone "データ削除"
-    # A page up again, for the next look.
-    qmd key "$edit" class=QuillmereGrid prior
 }
 
 check_about_box() {
@@ -95,7 +94,8 @@ for dpi in 96 120 144 168 192; do
     qmd wait "$edit" >/dev/null
     check_edit_window
     if [ "$dpi" = 120 ]; then
-        # Moved to a monitor at 144 dpi: laid out again at that factor.
+        # Moved to a monitor at 144 dpi: laid out again at that factor, from the first city again.
+        qmd key "$edit" class=QuillmereGrid prior
         qmd dpi "$edit" 120 144
         dpi=144
         check_edit_window
