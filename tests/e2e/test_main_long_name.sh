@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A city name of a million characters shows on its clock line: the label's band is painted in the
 # line's colour with the name's beginning on it, and its window text is the name's beginning. Once
-# from the city file at start-up, once through Data load of a rewritten file.
+# from the city file at start-up, once through Data load of a rewritten file; a single-byte name
+# under the Japanese code page, a double-byte one under a Western one.
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
@@ -49,13 +50,13 @@ check_line() {
     e2e_log "name label: $kept characters kept, $glyphs pixels of glyphs on $band"
 }
 
-# character | count
-cases=("A|1048576" "東|1048576")
+# character | count | locale
+cases=("A|1048576|ja_JP.UTF-8" "東|1048576|C.UTF-8")
 for row in "${cases[@]}"; do
-    character=${row%%|*} count=${row#*|}
-    e2e_log "a name of $count × $character"
+    IFS='|' read -r character count locale <<<"$row"
+    e2e_log "a name of $count × $character under LC_CTYPE=$locale"
     city_file "$character" "$count"
-    e2e_start Quillmere.exe
+    e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
     check_line "$character"
 
