@@ -54,7 +54,8 @@ void TFormGrid::FormCreate(TObject*) {
     const char* const titles[] = {"No", "都市名", "時差", "Ｘ座標", "Ｙ座標"};
     for (int col = 0; col <= kCityColumns; ++col)
         StringGrid->SetCells(col, 0, titles[col]);
-    // A screen reader names each edit box after the column it edits.
+    // A screen reader names the list, and each edit box after the column it edits.
+    StringGrid->AccessibleName = "都市一覧";
     const std::array<TEdit*, 5> edits{Edit0, Edit1, Edit2, Edit3, Edit4};
     for (int col = 0; col <= kCityColumns; ++col)
         edits[col]->AccessibleName = titles[col];

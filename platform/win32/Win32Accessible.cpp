@@ -366,6 +366,252 @@ private:
     IAccessible* inner_;
 };
 
+// The grid (row_ -1) or one of its rows. Ids of the grid: 1..rows for the rows, then one per cell
+// (GridCellChildId); of a row: 1..columns for its cells.
+class TGridAccessible final : public TAccessibleBase<TGridAccessible> {
+public:
+    TGridAccessible(HWND window, int row) : window_(window), row_(row) {}
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (!parent) return E_POINTER;
+        *parent = nullptr;
+        if (!Peer()) return E_FAIL;
+        if (row_ >= 0) {
+            *parent = new TGridAccessible(window_, -1);
+            return S_OK;
+        }
+        return Ole().CreateStdAccessibleObject(window_, OBJID_WINDOW, __uuidof(IDispatch),
+                                               reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (!count) return E_POINTER;
+        TGridPeer* peer = Peer();
+        if (!peer) return E_FAIL;
+        *count = row_ < 0 ? peer->Grid().RowCount() : peer->Grid().ColCount();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        TPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        if (part.Kind != TPart::Row) return part.Kind == TPart::Cell ? S_FALSE : E_INVALIDARG;
+        *out = new TGridAccessible(window_, part.At);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        TPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        const TStringGrid& g = Peer()->Grid();
+        if (part.Kind == TPart::Cell) return Text(g.Cells(part.Col, part.At), name);
+        if (part.Kind == TPart::Self) return Text(g.AccessibleName, name);
+        AnsiString line;
+        for (int c = 0; c < g.ColCount(); ++c) {
+            if (g.Cells(c, part.At).empty()) continue;
+            if (!line.empty()) line += ' ';
+            line += g.Cells(c, part.At);
+        }
+        return Text(line, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
+        if (value) *value = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
+        if (text) *text = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        TPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        SetI4(role, part.Kind == TPart::Cell  ? ROLE_SYSTEM_CELL
+                    : part.Kind == TPart::Row ? ROLE_SYSTEM_ROW
+                                              : ROLE_SYSTEM_TABLE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        if (!state) return E_POINTER;
+        TPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        const TStringGrid& g = Peer()->Grid();
+        const bool focused = GetFocus() == window_;
+        LONG s = 0;
+        if (part.Kind == TPart::Self) {
+            s = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        } else {
+            const bool fixed =
+                part.At < g.FixedRows() || (part.Kind == TPart::Cell && part.Col < g.FixedCols());
+            const bool current = part.At == g.Row() && (part.Kind == TPart::Row || part.Col == g.Col());
+            if (fixed)
+                s |= STATE_SYSTEM_READONLY;
+            else if (part.Kind == TPart::Cell)
+                s |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+            if (!fixed && current)
+                s |= STATE_SYSTEM_SELECTED | (focused && part.Kind == TPart::Cell ? STATE_SYSTEM_FOCUSED : 0);
+            RECT r = Place(part), client, seen;
+            GetClientRect(window_, &client);
+            if (!IntersectRect(&seen, &r, &client)) s |= STATE_SYSTEM_OFFSCREEN;
+        }
+        SetI4(state, s);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
+        if (help) *help = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
+        if (file) *file = nullptr;
+        if (topic) *topic = 0;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* keys) override {
+        if (keys) *keys = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        if (!focus) return E_POINTER;
+        SetEmpty(focus);
+        TGridPeer* peer = Peer();
+        if (!peer) return E_FAIL;
+        const TStringGrid& g = peer->Grid();
+        if (GetFocus() != window_ || (row_ >= 0 && row_ != g.Row())) return S_FALSE;
+        SetI4(focus, row_ < 0 ? GridCellChildId(g, g.Col(), g.Row()) : g.Col() + 1);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        if (selection) SetEmpty(selection);
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
+        if (action) *action = nullptr;
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override {
+        if (!left || !top || !width || !height) return E_POINTER;
+        TPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        RECT r = Place(part);
+        MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        *left = r.left;
+        *top = r.top;
+        *width = r.right - r.left;
+        *height = r.bottom - r.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        if (!end) return E_POINTER;
+        SetEmpty(end);
+        TPart part;
+        if (HRESULT r = Decode(start, part); r != S_OK) return r;
+        LONG count = 0;
+        get_accChildCount(&count);
+        if (part.Kind != TPart::Self || count == 0) return DISP_E_MEMBERNOTFOUND;
+        if (direction == NAVDIR_FIRSTCHILD)
+            SetI4(end, 1);
+        else if (direction == NAVDIR_LASTCHILD)
+            SetI4(end, count);
+        else
+            return DISP_E_MEMBERNOTFOUND;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
+        if (!hit) return E_POINTER;
+        SetEmpty(hit);
+        TGridPeer* peer = Peer();
+        if (!peer) return E_FAIL;
+        POINT p{x, y};
+        ScreenToClient(window_, &p);
+        const TStringGrid& g = peer->Grid();
+        // Only the rows on the screen can be under the point.
+        RECT client;
+        GetClientRect(window_, &client);
+        if (!PtInRect(&client, p)) return S_FALSE;
+        auto test = [&](int row) {
+            for (int c = 0; c < g.ColCount(); ++c) {
+                const RECT r = peer->CellRect(c, row);
+                if (PtInRect(&r, p)) {
+                    SetI4(hit, row_ < 0 ? GridCellChildId(g, c, row) : c + 1);
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (row_ >= 0) {
+            if (!test(row_)) SetI4(hit, CHILDID_SELF);
+            return S_OK;
+        }
+        for (int row = 0; row < g.FixedRows(); ++row)
+            if (test(row)) return S_OK;
+        for (int row = g.TopRow(); row < g.RowCount(); ++row) {
+            if (peer->CellRect(0, row).top >= client.bottom) break;
+            if (test(row)) return S_OK;
+        }
+        SetI4(hit, CHILDID_SELF);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    struct TPart {
+        enum TKind { Self, Row, Cell } Kind = Self;
+        int At = -1, Col = -1;
+    };
+
+    TGridPeer* Peer() const {
+        return IsWindow(window_) ? dynamic_cast<TGridPeer*>(TWin32Peer::FromHandle(window_)) : nullptr;
+    }
+    HRESULT Decode(const VARIANT& child, TPart& part) const {
+        part = {};
+        TGridPeer* peer = Peer();
+        if (!peer) return E_FAIL;
+        if (child.vt != VT_I4) return E_INVALIDARG;
+        const TStringGrid& g = peer->Grid();
+        const LONG id = child.lVal, rows = g.RowCount(), cols = g.ColCount();
+        if (row_ >= 0 && row_ >= rows) return E_FAIL; // the row went
+        if (id == CHILDID_SELF) {
+            if (row_ >= 0) part = {TPart::Row, row_, -1};
+            return S_OK;
+        }
+        if (row_ >= 0) {
+            if (id < 1 || id > cols) return E_INVALIDARG;
+            part = {TPart::Cell, row_, static_cast<int>(id - 1)};
+            return S_OK;
+        }
+        if (id >= 1 && id <= rows) {
+            part = {TPart::Row, static_cast<int>(id - 1), -1};
+            return S_OK;
+        }
+        const long long cell = static_cast<long long>(id) - rows - 1;
+        if (cols <= 0 || cell < 0 || cell >= static_cast<long long>(rows) * cols) return E_INVALIDARG;
+        part = {TPart::Cell, static_cast<int>(cell / cols), static_cast<int>(cell % cols)};
+        return S_OK;
+    }
+    RECT Place(const TPart& part) const {
+        TGridPeer* peer = Peer();
+        RECT r{};
+        if (part.Kind == TPart::Self) {
+            GetClientRect(window_, &r);
+        } else if (part.Kind == TPart::Cell) {
+            r = peer->CellRect(part.Col, part.At);
+        } else {
+            const int cols = peer->Grid().ColCount();
+            if (cols > 0) {
+                const RECT first = peer->CellRect(0, part.At), last = peer->CellRect(cols - 1, part.At);
+                UnionRect(&r, &first, &last);
+            }
+        }
+        return r;
+    }
+
+    HWND window_;
+    int row_;
+};
+
 LRESULT Answer(IAccessible* object, WPARAM wParam) {
     const LRESULT r = Ole().LresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();
@@ -386,4 +632,13 @@ LRESULT AccessibleNamedClient(HWND window, WPARAM wParam, LPARAM lParam) {
         !inner)
         return 0;
     return Answer(new TNamedAccessible(window, inner), wParam);
+}
+
+LONG GridCellChildId(const TStringGrid& grid, int col, int row) {
+    return static_cast<LONG>(grid.RowCount() + 1 + static_cast<long long>(row) * grid.ColCount() + col);
+}
+
+LRESULT AccessibleGrid(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT || !Ole().Ready) return 0;
+    return Answer(new TGridAccessible(window, -1), wParam);
 }

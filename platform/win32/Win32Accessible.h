@@ -7,3 +7,8 @@
 LRESULT AccessibleContainer(HWND window, WPARAM wParam, LPARAM lParam);
 // An edit whose accessible name is that of its control.
 LRESULT AccessibleNamedClient(HWND window, WPARAM wParam, LPARAM lParam);
+// The grid as a table of rows of cells. Row objects are made when a client asks for them, and
+// cells are simple elements of their row; the table also answers for a cell by the id below, which
+// focus events carry.
+LRESULT AccessibleGrid(HWND window, WPARAM wParam, LPARAM lParam);
+LONG GridCellChildId(const TStringGrid& grid, int col, int row);

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Peers.h"
 
+#include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -237,8 +238,28 @@ void TGridPeer::RequestRefresh() {
 void TGridPeer::ContentChanged(TChange what) {
     // Content changes come cell by cell (a grid of 100,000 rows fills 400,000 of them): they
     // are gathered into one refresh. A new current cell scrolls into view at once.
-    if (what == TChange::Focus && (Grid().Row() != knownRow_ || Grid().Col() != knownCol_)) ScrollIntoView();
+    if (what == TChange::Focus && (Grid().Row() != knownRow_ || Grid().Col() != knownCol_)) {
+        ScrollIntoView();
+        NotifyCellFocus();
+    }
     RequestRefresh();
+}
+
+void TGridPeer::NotifyCellFocus() const {
+    if (focused_)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT,
+                       GridCellChildId(Grid(), Grid().Col(), Grid().Row()));
+}
+
+RECT TGridPeer::CellRect(int col, int row) const {
+    const TStringGrid& g = Grid();
+    int x = col < g.FixedCols() ? 0 : FixedWidth() - leftOffset_;
+    for (int c = col < g.FixedCols() ? 0 : g.FixedCols(); c < col; ++c)
+        x += ColPitch(c);
+    const int y = row < g.FixedRows() ? row * RowPitch() : FixedHeight() + (row - g.TopRow()) * RowPitch();
+    const TScale& s = Scale();
+    return {s.Device(x), s.Device(y), s.Device(x + std::max(g.ColWidths(col), 0)),
+            s.Device(y + RowPitch() - 1)};
 }
 
 void TGridPeer::MoveTo(int col, int row) {
@@ -396,7 +417,11 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         focused_ = msg == WM_SETFOCUS;
         InvalidateRect(Handle(), nullptr, FALSE);
+        NotifyCellFocus();
         return 0;
+    case WM_GETOBJECT:
+        if (LRESULT r = AccessibleGrid(Handle(), wParam, lParam)) return r;
+        break;
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
             TShiftState shift = 0;

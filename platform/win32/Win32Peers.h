@@ -312,6 +312,8 @@ public:
     TGridPeer(TStringGrid& grid, int dpi) : TWin32Peer(grid, dpi) {}
     TStringGrid& Grid() const { return static_cast<TStringGrid&>(Control()); }
     void Create(HWND parent);
+    // Where a cell is drawn, in the window's client pixels; outside the client area when scrolled away.
+    RECT CellRect(int col, int row) const;
 
 protected:
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -338,6 +340,7 @@ private:
     void KeyDown(UINT key);
     void MoveTo(int col, int row);
     void RequestRefresh();
+    void NotifyCellFocus() const;
 
     int leftOffset_ = 0; // scrolled-away pixels of the scrollable columns
     int knownRow_ = -1, knownCol_ = -1;
