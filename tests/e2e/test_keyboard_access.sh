@@ -93,6 +93,18 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd text "$grid_title" class=Edit:1 --equals ロンドン >/dev/null
     qmd text "$grid_title" class=Edit:0 --equals 3 >/dev/null
     qmd text "$grid_title" class=Edit:2 --equals 0 >/dev/null
+    # The grid as a table: its rows (the header first) of cells, the current cell focused.
+    tree=$(qmd acc "$grid_title" class=QuillmereGrid tree)
+    e2e_expect_eq "$(sed -n 's/^  id=0 role=row name="\([^"]*\)".*/\1/p' <<<"$tree")" \
+        "$(printf '%s\n' 'No 都市名 時差 Ｘ座標 Ｙ座標' '1 カイロ 2 200 80' '2 ソウル 9 296 77' '3 ロンドン 0 169 58' \
+            '4 デリー 5.5 246 90')" "the grid's rows"
+    e2e_expect_eq "$(grep -c '^    id=[1-5] role=cell ' <<<"$tree")" 25 "the grid's cells"
+    e2e_expect_eq "$(sed -n 's/^    id=2 role=cell name="\([^"]*\)".*state=[^ ]*focused.*/\1/p' <<<"$tree")" ロンドン \
+        "the grid's focused cell"
+    cell=$(grep -m1 'name="ソウル"' <<<"$tree" | sed 's/.* at=\([0-9]*\),\([0-9]*\),.*/\1 \2/')
+    read -r cx cy <<<"$cell"
+    e2e_expect_eq "$(qmd acc "$grid_title" class=QuillmereGrid hit $((cx + 3)) $((cy + 3)) |
+        sed 's/.* role=\([a-z]*\) name="\([^"]*\)".*/\1 \2/')" "cell ソウル" "the hit test on a cell"
     qmd close "$grid_title"
 
     # The About box reads product, version, copyright, comments: top to bottom.
