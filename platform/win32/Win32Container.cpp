@@ -264,7 +264,29 @@ void TContainerPeer::PaintBackground(HDC dc, const RECT& client) {
     FillRect(dc, &client, Win32Context().Gdi().Brush(Control().EffectiveColor()));
 }
 
+namespace {
+// The rectangles of a window's update region (at most 64, else its bounding box): squares far apart
+// are painted each on its own, not as the one box around them all.
+std::vector<RECT> UpdateParts(HWND window) {
+    std::vector<RECT> parts;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return parts;
+    if (GetUpdateRgn(window, region, FALSE) == COMPLEXREGION) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<char> data(size);
+        auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+        if (size && GetRegionData(region, size, rgn) && rgn->rdh.nCount <= 64) {
+            const RECT* r = reinterpret_cast<const RECT*>(rgn->Buffer);
+            parts.assign(r, r + rgn->rdh.nCount);
+        }
+    }
+    DeleteObject(region);
+    return parts;
+}
+} // namespace
+
 void TContainerPeer::Paint() {
+    std::vector<RECT> parts = UpdateParts(Handle());
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Handle(), &ps);
     if (!dc) return;
@@ -275,13 +297,22 @@ void TContainerPeer::Paint() {
         PaintBackground(buffer.Dc(), client);
         TGdiCache& gdi = Win32Context().Gdi();
         const TScale& scale = Scale();
-        // Bottom of the stack first; only what the update region touches and nothing hidden there.
-        const TArea area{scale.Logical(ps.rcPaint.left), scale.Logical(ps.rcPaint.top),
-                         scale.Logical(ps.rcPaint.right - 1) + 1LL,
-                         scale.Logical(ps.rcPaint.bottom - 1) + 1LL};
-        Container().PaintOrder(area, paintOrder_);
-        for (TControl* c : paintOrder_)
-            PaintGraphicControl(buffer.Dc(), *c, scale, gdi);
+        if (parts.empty()) parts.push_back(ps.rcPaint);
+        for (const RECT& part : parts) {
+            // Bottom of the stack first; only what the part touches and nothing hidden there, drawn
+            // within the part alone.
+            const TArea area{scale.Logical(part.left), scale.Logical(part.top), scale.Logical(part.right - 1) + 1LL,
+                             scale.Logical(part.bottom - 1) + 1LL};
+            Container().PaintOrder(area, paintOrder_);
+            const bool clip = parts.size() > 1;
+            if (clip) {
+                SaveDC(buffer.Dc());
+                IntersectClipRect(buffer.Dc(), part.left, part.top, part.right, part.bottom);
+            }
+            for (TControl* c : paintOrder_)
+                PaintGraphicControl(buffer.Dc(), *c, scale, gdi);
+            if (clip) RestoreDC(buffer.Dc(), -1);
+        }
         paintOrder_.clear();
         PaintKeyFocus(buffer.Dc());
         buffer.Present();
