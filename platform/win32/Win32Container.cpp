@@ -301,8 +301,8 @@ void TContainerPeer::Paint() {
         for (const RECT& part : parts) {
             // Bottom of the stack first; only what the part touches and nothing hidden there, drawn
             // within the part alone.
-            const TArea area{scale.Logical(part.left), scale.Logical(part.top), scale.Logical(part.right - 1) + 1LL,
-                             scale.Logical(part.bottom - 1) + 1LL};
+            const TArea area{scale.Logical(part.left), scale.Logical(part.top),
+                             scale.Logical(part.right - 1) + 1LL, scale.Logical(part.bottom - 1) + 1LL};
             Container().PaintOrder(area, paintOrder_);
             const bool clip = parts.size() > 1;
             if (clip) {
