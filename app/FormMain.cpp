@@ -42,13 +42,9 @@ void TFormMain::FormDestroy(TObject*) {
 
 void TFormMain::FreeMarkers() {
     City1 = City2 = nullptr;
-    // Newest first: each leaves the end of its owner's and parent's lists. A large set has long
-    // left the caches: the markers a few places on are asked for while one goes.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = ShapeCities.size(); i-- > 0;) {
-        if (i >= kAhead) __builtin_prefetch(ShapeCities[i - kAhead], 1);
+    // Newest first: each leaves the end of its owner's and parent's lists.
+    for (std::size_t i = ShapeCities.size(); i-- > 0;)
         ShapeCities[i]->Free();
-    }
     ShapeCities.clear();
 }
 
