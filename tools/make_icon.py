@@ -6,9 +6,11 @@
 The icon is a clock face that is also a globe: a navy sea disc in a silver bezel, green land
 masses, white hands at ten past ten. One drawing gives every size Windows asks for at the common
 display scales: 16, 20, 24, 32, 40, 48, 64 and 256 pixels, so no size is ever made by enlarging
-another. Each image is 32 bits per pixel with an alpha channel (the 256-pixel one PNG-compressed,
-as Windows expects at that size). A pixel's alpha is the share of its samples inside the disc and
-its colour the average of those samples, so the rim and every edge are smooth.
+another. Each image is 32 bits per pixel with an alpha channel. The sizes of 100 % (16 to 32) are
+bitmaps, which every Windows reads; those from 40 up, asked for only at 125 % and more, are
+PNG-compressed, which Windows reads since Vista: a quarter of the bytes in the exe. A pixel's alpha
+is the share of its samples inside the disc and its colour the average of those samples, so the rim
+and every edge are smooth.
 """
 import argparse
 import math
@@ -20,7 +22,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(os.path.dirname(HERE), "resources", "Quillmere.ico")
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-PNG_SIZES = (256,)  # stored as PNG; the smaller ones as bitmaps, which every Windows reads
+PNG_SIZES = (40, 48, 64, 256)
 
 
 def Samples(size):

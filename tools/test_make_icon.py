@@ -10,6 +10,8 @@ import make_icon  # noqa: E402
 
 # Every size Windows asks for at 100 % to 200 % (small and large icons), and the shell's largest.
 EXPECTED_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# Bitmaps where every Windows must read them (100 %), PNG from 125 % up.
+EXPECTED_PNG = (40, 48, 64, 256)
 
 
 def Entries(data):
@@ -58,8 +60,8 @@ class IconTest(unittest.TestCase):
         for (w, h, colours, planes, bpp), image in self.entries:
             with self.subTest(size=w):
                 self.assertEqual((w, h, colours, planes, bpp), (w, w, 0, 1, 32))
-                if w == 256:
-                    self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n", "the 256-pixel image is a PNG")
+                if w in EXPECTED_PNG:
+                    self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n", "a PNG image")
                     continue
                 header = struct.unpack_from("<IiiHHI", image, 0)
                 self.assertEqual(header, (40, w, 2 * w, 1, 32, 0))
@@ -69,9 +71,9 @@ class IconTest(unittest.TestCase):
     def test_alpha_clears_the_corners_and_fills_the_middle_and_the_mask_agrees(self):
         for (size, *_), image in self.entries:
             with self.subTest(size=size):
-                if size == 256:
+                if size in EXPECTED_PNG:
                     width, height, depth, colourType, rows = PngPixels(image)
-                    self.assertEqual((width, height, depth, colourType), (256, 256, 8, 6))
+                    self.assertEqual((width, height, depth, colourType), (size, size, 8, 6))
                     alpha = [[p[3] for p in row] for row in rows]
                 else:
                     # Bottom-up BGRA rows, then the mask rows, bottom-up as well.
