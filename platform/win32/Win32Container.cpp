@@ -8,47 +8,6 @@
 namespace {
 constexpr std::size_t kMaxDirtyRects = 64;
 
-struct TButtonMessage {
-    TMouseButton Button = TMouseButton::mbLeft;
-    unsigned Bit = 0;
-    bool Down = false;
-    bool Double = false;
-};
-
-bool ButtonMessage(UINT msg, TButtonMessage& b) {
-    switch (msg) {
-    case WM_LBUTTONDOWN:
-        b = {TMouseButton::mbLeft, 1, true, false};
-        return true;
-    case WM_LBUTTONDBLCLK:
-        b = {TMouseButton::mbLeft, 1, true, true};
-        return true;
-    case WM_LBUTTONUP:
-        b = {TMouseButton::mbLeft, 1, false, false};
-        return true;
-    case WM_RBUTTONDOWN:
-        b = {TMouseButton::mbRight, 2, true, false};
-        return true;
-    case WM_RBUTTONDBLCLK:
-        b = {TMouseButton::mbRight, 2, true, true};
-        return true;
-    case WM_RBUTTONUP:
-        b = {TMouseButton::mbRight, 2, false, false};
-        return true;
-    case WM_MBUTTONDOWN:
-        b = {TMouseButton::mbMiddle, 4, true, false};
-        return true;
-    case WM_MBUTTONDBLCLK:
-        b = {TMouseButton::mbMiddle, 4, true, true};
-        return true;
-    case WM_MBUTTONUP:
-        b = {TMouseButton::mbMiddle, 4, false, false};
-        return true;
-    default:
-        return false;
-    }
-}
-
 using TAdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
 TAdjustForDpi AdjustForDpi() {

@@ -214,13 +214,13 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
-        const TMouseButton button = msg == WM_RBUTTONDOWN   ? TMouseButton::mbRight
-                                    : msg == WM_MBUTTONDOWN ? TMouseButton::mbMiddle
-                                                            : TMouseButton::mbLeft;
+        TButtonMessage b;
+        ButtonMessage(msg, b);
+        const TMouseButton button = b.Button;
         SetCapture(Handle());
         if (button == TMouseButton::mbLeft) pressed_ = true;
         TShiftState shift = ShiftFromKeys(wParam);
-        if (msg == WM_LBUTTONDBLCLK) {
+        if (b.Double) {
             shift |= ssDouble;
             GuardedCall([&label] { label.DblClick(); });
             if (token.expired()) return 0;
@@ -231,9 +231,9 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        const TMouseButton button = msg == WM_RBUTTONUP   ? TMouseButton::mbRight
-                                    : msg == WM_MBUTTONUP ? TMouseButton::mbMiddle
-                                                          : TMouseButton::mbLeft;
+        TButtonMessage b;
+        ButtonMessage(msg, b);
+        const TMouseButton button = b.Button;
         const bool click = button == TMouseButton::mbLeft && pressed_ && x >= 0 && y >= 0 &&
                            x < label.Width() && y < label.Height();
         if (button == TMouseButton::mbLeft) pressed_ = false;

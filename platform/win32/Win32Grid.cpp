@@ -448,14 +448,16 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
-        const bool left = msg != WM_RBUTTONDOWN;
+        TButtonMessage b;
+        ButtonMessage(msg, b);
+        const bool left = b.Button == TMouseButton::mbLeft;
         if (GetFocus() != Handle()) SetFocus(Handle());
         if (token.expired()) return 0;
         const TCellAt cell = CellAt(x, y);
         if (left && cell.Row >= g.FixedRows() && cell.Col >= g.FixedCols()) MoveTo(cell.Col, cell.Row);
         SetCapture(Handle());
         TShiftState shift = ShiftFromKeys(wParam);
-        if (msg == WM_LBUTTONDBLCLK) {
+        if (b.Double) {
             shift |= ssDouble;
             g.DispatchDblClick(x, y);
             if (token.expired()) return 0;
@@ -471,11 +473,13 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         g.DispatchMouseMove(ShiftFromKeys(wParam), x, y);
         return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
         if (!(wParam & (MK_LBUTTON | MK_RBUTTON)) && GetCapture() == Handle()) ReleaseCapture();
-        g.DispatchMouseUp(msg == WM_LBUTTONUP ? TMouseButton::mbLeft : TMouseButton::mbRight,
-                          ShiftFromKeys(wParam), x, y);
+        TButtonMessage b;
+        ButtonMessage(msg, b);
+        g.DispatchMouseUp(b.Button, ShiftFromKeys(wParam), x, y);
         return 0;
+    }
     default:
         break;
     }

@@ -33,6 +33,40 @@ TWin32Context& Win32Context() {
     return *gContext;
 }
 
+bool ButtonMessage(UINT msg, TButtonMessage& b) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        b = {TMouseButton::mbLeft, 1, true, false};
+        return true;
+    case WM_LBUTTONDBLCLK:
+        b = {TMouseButton::mbLeft, 1, true, true};
+        return true;
+    case WM_LBUTTONUP:
+        b = {TMouseButton::mbLeft, 1, false, false};
+        return true;
+    case WM_RBUTTONDOWN:
+        b = {TMouseButton::mbRight, 2, true, false};
+        return true;
+    case WM_RBUTTONDBLCLK:
+        b = {TMouseButton::mbRight, 2, true, true};
+        return true;
+    case WM_RBUTTONUP:
+        b = {TMouseButton::mbRight, 2, false, false};
+        return true;
+    case WM_MBUTTONDOWN:
+        b = {TMouseButton::mbMiddle, 4, true, false};
+        return true;
+    case WM_MBUTTONDBLCLK:
+        b = {TMouseButton::mbMiddle, 4, true, true};
+        return true;
+    case WM_MBUTTONUP:
+        b = {TMouseButton::mbMiddle, 4, false, false};
+        return true;
+    default:
+        return false;
+    }
+}
+
 TShiftState ShiftFromKeys(WPARAM keys) {
     TShiftState s = 0;
     if (keys & MK_SHIFT) s |= ssShift;

@@ -68,6 +68,16 @@ int SystemMetricForDpi(int index, int dpi);
 // The shift state of a mouse message's key flags, with Alt from the keyboard.
 TShiftState ShiftFromKeys(WPARAM keys);
 
+// A mouse button message decoded: which button, its bit among the held ones, press or release.
+struct TButtonMessage {
+    TMouseButton Button = TMouseButton::mbLeft;
+    unsigned Bit = 0; // 1 left, 2 right, 4 middle
+    bool Down = false;
+    bool Double = false;
+};
+// The one decoder of WM_xBUTTONDOWN/UP/DBLCLK; false for any other message.
+bool ButtonMessage(UINT msg, TButtonMessage& b);
+
 class TWin32Peer : public TControlPeer {
 public:
     TWin32Peer(TControl& control, int dpi);
