@@ -10,7 +10,7 @@ int NearestInDirection(std::span<const TPoint> points, int from, TDirection dire
     if (from < 0 || static_cast<std::size_t>(from) >= points.size()) return -1;
     const TPoint origin = points[from];
     // First within 45 degrees of the arrow, so Right does not jump to a point straight above
-    // that lies one pixel to the right; then anywhere on that side.
+    // that lies one pixel to the right; then anywhere on that side (docs/behaviour.md).
     for (const bool cone : {true, false}) {
         int best = -1;
         std::int64_t bestDistance = 0;

@@ -28,7 +28,8 @@ RECT TContainerPeer::KeyFocusRect() const {
 }
 
 bool TContainerPeer::KeyFocusShown() const {
-    // Only once the keyboard has been used here: a mouse user sees the map as before.
+    // Only once the keyboard has been used here: a mouse user sees the map as before
+    // (docs/behaviour.md).
     return keyboardUsed_ && GetFocus() == Handle() &&
            !(SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
 }

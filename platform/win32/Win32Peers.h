@@ -262,7 +262,8 @@ public:
     void Create(HWND parent);
     bool DrawItem(const DRAWITEMSTRUCT& item) override;
     // Later labels lie over earlier ones although the earlier windows lie on top (they are made
-    // first, in reading order): each label leaves out what later labels of its parent cover.
+    // first, in reading order): each label leaves out what later labels of its parent cover
+    // (docs/behaviour.md).
     static void ClipOverlapped(const TWinControl& parent);
 
 protected:
