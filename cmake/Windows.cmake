@@ -117,4 +117,15 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/bench/wine/floor_styled.rc APPEND PROP
 target_compile_definitions(quillmere_floor_styled PRIVATE UNICODE _UNICODE)
 target_link_options(quillmere_floor_styled PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(quillmere_floor_styled PRIVATE user32 kernel32)
-add_custom_target(bench_programs DEPENDS quillmere_floor quillmere_floor_styled)
+
+# The fair floor: Quillmere's main window written straight in Win32 (its manifest and map too).
+add_executable(quillmere_floor_fair WIN32 EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/wine/floor_fair.cpp
+    ${PROJECT_SOURCE_DIR}/bench/wine/floor_fair.rc)
+quillmere_resource_script(${PROJECT_SOURCE_DIR}/bench/wine/floor_fair.rc ${PROJECT_SOURCE_DIR}/resources/Quillmere.manifest
+    ${PROJECT_SOURCE_DIR}/resources/worldmap-rle8.bmp)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/bench/wine/floor_fair.rc APPEND PROPERTY INCLUDE_DIRECTORIES
+    ${PROJECT_SOURCE_DIR}/resources)
+target_compile_definitions(quillmere_floor_fair PRIVATE UNICODE _UNICODE)
+target_link_options(quillmere_floor_fair PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(quillmere_floor_fair PRIVATE comctl32 gdi32 user32 kernel32)
+add_custom_target(bench_programs DEPENDS quillmere_floor quillmere_floor_styled quillmere_floor_fair)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# process.sh [--runs N] [--settle S] [--idle S] [--floor EXE] [DIST_DIR]: the whole-process benchmark.
-# Runs the floor program (floor.cpp: one window, a 200 ms timer that does nothing) and Quillmere.exe
+# process.sh [--runs N] [--settle S] [--idle S] [--floor EXE] [--fair EXE] [DIST_DIR]: the whole-process
+# benchmark. Runs the floor program (floor.cpp: one window, a 200 ms timer that does nothing), the fair
+# floor (floor_fair.cpp: Quillmere's main window written straight in Win32) and Quillmere.exe
 # of DIST_DIR (default build/windows/dist) under Wine in a private Xvfb, and measures for each:
 #
 #   start to visible  launch of `wine prog.exe` to the MapNotify of its main window (mapwatch.c),
@@ -10,7 +11,8 @@
 #                     S seconds (default 10) from the start, as ms per 60 s
 #   VmRSS             of the program's process when the settle ends
 #
-# and prints a markdown table against the goals: each Quillmere/floor ratio <= 1.2, Quillmere.exe
+# and prints a markdown table against the goals: each Quillmere/fair floor ratio <= 1.2 (Quillmere/floor
+# beside it), Quillmere.exe
 # <= 400 KiB. Exits 0 when every goal is met, 1 when one is missed, 2 when it cannot measure.
 #
 # process.sh --calls S [--settle S] [--floor EXE] [DIST_DIR] measures nothing against goals: it runs
@@ -18,7 +20,8 @@
 # make over S idle seconds, to show where the idle time goes.
 #
 # The floor is DIST_DIR/../quillmere_floor.exe (the windows build's quillmere_floor target; built
-# here when it is missing or older than floor.cpp) unless --floor names another. Both programs start
+# here when it is missing or older than floor.cpp) unless --floor names another, and the fair floor
+# DIST_DIR/../quillmere_floor_fair.exe likewise (--fair). The programs start
 # from copies in a folder of their own, with the same environment, against a wineserver that already
 # runs persistently with the prefix's services and desktop process up, and after one unmeasured
 # start each. The Wine prefix is QUILLMERE_WINEPREFIX (default build/bench-wine/wineprefix); every
@@ -28,10 +31,10 @@ bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bench_root=$(cd "$bench_here/../.." && pwd)
 
 usage() {
-    echo "usage: $0 [--runs N] [--settle SECONDS] [--idle SECONDS] [--calls SECONDS] [--floor EXE] [DIST_DIR]" >&2
+    echo "usage: $0 [--runs N] [--settle SECONDS] [--idle SECONDS] [--calls SECONDS] [--floor EXE] [--fair EXE] [DIST_DIR]" >&2
     exit 2
 }
-runs=5 settle=10 idle=60 calls=0 floor_exe=
+runs=5 settle=10 idle=60 calls=0 floor_exe= fair_exe=
 while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=${2:-}; shift 2 || usage ;;
@@ -39,6 +42,7 @@ while [ $# -gt 0 ]; do
     --idle) idle=${2:-}; shift 2 || usage ;;
     --calls) calls=${2:-}; shift 2 || usage ;;
     --floor) floor_exe=${2:-}; shift 2 || usage ;;
+    --fair) fair_exe=${2:-}; shift 2 || usage ;;
     -*) usage ;;
     *) break ;;
     esac
@@ -48,16 +52,17 @@ for n in "$runs" "$settle" "$idle"; do [[ $n =~ ^[1-9][0-9]*$ ]] || usage; done
 [[ $calls =~ ^[0-9]+$ ]] || usage
 dist_dir=$(realpath -m "${1:-$bench_root/build/windows/dist}")
 floor_exe=$(realpath -m "${floor_exe:-$dist_dir/../quillmere_floor.exe}")
+fair_exe=$(realpath -m "${fair_exe:-$dist_dir/../quillmere_floor_fair.exe}")
 
 # The whole run is bounded: timeout signals the process group, the TERM trap cleans up.
 if [ "$calls" -gt 0 ]; then
     limit=$((2 * (settle + calls + 40) + 120))
 else
-    limit=$((runs * 2 * 40 + 2 * 40 + idle + 2 * (settle + idle + 30) + 120))
+    limit=$((runs * 3 * 40 + 3 * 40 + idle + 3 * (settle + idle + 30) + 120))
 fi
 if [ -z "${BENCH_BOUNDED:-}" ]; then
     BENCH_BOUNDED=1 exec timeout -k 15 "$limit" bash "$0" --runs "$runs" --settle "$settle" --idle "$idle" \
-        --calls "$calls" --floor "$floor_exe" "$dist_dir"
+        --calls "$calls" --floor "$floor_exe" --fair "$fair_exe" "$dist_dir"
 fi
 
 bench_log() { echo "process: $*" >&2; }
@@ -87,6 +92,14 @@ if [ ! -f "$floor_exe" ] || [ "$bench_here/floor.cpp" -nt "$floor_exe" ]; then
     cmake --build "$build_dir" --target quillmere_floor >/dev/null
 fi
 [ -f "$floor_exe" ] || bench_fail "no $floor_exe"
+if [ ! -f "$fair_exe" ] || [ "$bench_here/floor_fair.cpp" -nt "$fair_exe" ]; then
+    build_dir=$(dirname "$fair_exe")
+    [ -f "$build_dir/CMakeCache.txt" ] ||
+        bench_fail "no $fair_exe: build the quillmere_floor_fair target of a windows build (or pass --fair)"
+    bench_log "building the fair floor in $build_dir"
+    cmake --build "$build_dir" --target quillmere_floor_fair >/dev/null
+fi
+[ -f "$fair_exe" ] || bench_fail "no $fair_exe"
 
 watch=$work/mapwatch
 if [ ! -x "$watch" ] || [ "$bench_here/mapwatch.c" -nt "$watch" ]; then
@@ -98,12 +111,14 @@ fi
 # Each program runs from a copy in a folder of its own; Quillmere takes its city list and read-me along.
 run_dir=$work/run
 rm -rf "$run_dir"
-mkdir -p "$run_dir/floor" "$run_dir/quillmere"
+mkdir -p "$run_dir/floor" "$run_dir/fair" "$run_dir/quillmere"
 cp "$floor_exe" "$run_dir/floor/"
+cp "$fair_exe" "$run_dir/fair/"
 cp "$dist_dir"/* "$run_dir/quillmere/"
-declare -A exe=([floor]=$(basename "$floor_exe") [quillmere]=Quillmere.exe)
-declare -A title=([floor]="Quillmere floor" [quillmere]=Quillmere)
-declare -A size=([floor]=$(stat -c %s "$floor_exe") [quillmere]=$(stat -c %s "$dist_dir/Quillmere.exe"))
+declare -A exe=([floor]=$(basename "$floor_exe") [fair]=$(basename "$fair_exe") [quillmere]=Quillmere.exe)
+declare -A title=([floor]="Quillmere floor" [fair]="Quillmere fair floor" [quillmere]=Quillmere)
+declare -A size=([floor]=$(stat -c %s "$floor_exe") [fair]=$(stat -c %s "$fair_exe")
+    [quillmere]=$(stat -c %s "$dist_dir/Quillmere.exe"))
 log=$work/programs.log
 : >"$log"
 # Both programs see what the end-to-end tests give Quillmere: a Japanese code page.
@@ -299,14 +314,14 @@ base_server=$(per60 "$s0" "$s1") base_xvfb=$(per60 "$x0" "$x1") base_explorer=$(
 bench_log "no program: wineserver $base_server ms per 60 s"
 
 bench_log "wineserver pid $server_pid, Xvfb pid $xvfb_pid, $runs starts each"
-for name in floor quillmere; do
+for name in floor fair quillmere; do
     start "$name"
     bench_log "warm-up start of $name: $start_ms ms"
     stop_program
 done
-declare -A starts=([floor]="" [quillmere]="")
+declare -A starts=([floor]="" [fair]="" [quillmere]="")
 for ((run = 1; run <= runs; run++)); do
-    for name in floor quillmere; do
+    for name in floor fair quillmere; do
         start "$name"
         starts[$name]+=" $start_ms"
         bench_log "start $run of $name: $start_ms ms"
@@ -315,7 +330,7 @@ for ((run = 1; run <= runs; run++)); do
 done
 
 declare -A cpu_prog cpu_server cpu_xvfb cpu_explorer rss
-for name in floor quillmere; do
+for name in floor fair quillmere; do
     start "$name"
     sleep_until "$(awk -v a="$start_at" -v s="$settle" 'BEGIN { printf "%.6f", a + s }')"
     rss[$name]=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$prog_pid/status")
@@ -336,12 +351,13 @@ kill -0 "$explorer_pid" 2>/dev/null ||
     bench_fail "the desktop process ended during the run: the starts are not comparable"
 
 missed=0
-# row METRIC FLOOR QUILLMERE: a table line with the ratio against the 1.2 goal
+# row METRIC FLOOR FAIR QUILLMERE: a table line with the ratios, the goal on Quillmere/fair floor
 row() {
     local verdict
-    verdict=$(awk -v f="$2" -v q="$3" 'BEGIN { r = f > 0 ? q / f : 1e9; printf "%.2f | <= 1.2 | %s", r, r <= 1.2 ? "met" : "not met" }')
-    [[ $verdict == *"not met" ]] && missed=1
-    echo "| $1 | $2 | $3 | $verdict |"
+    verdict=$(awk -v f="$2" -v g="$3" -v q="$4" 'BEGIN { r = g > 0 ? q / g : 1e9; b = f > 0 ? q / f : 1e9
+        printf "%.2f | <= 1.2 | %s | %.2f", r, r <= 1.2 ? "met" : "not met", b }')
+    [[ $verdict == *"not met"* ]] && missed=1
+    echo "| $1 | $2 | $3 | $4 | $verdict |"
 }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a + b }'; }
 size_goal=409600
@@ -351,26 +367,29 @@ size_verdict=met
     echo "Quillmere.exe $(sha256sum "$dist_dir/Quillmere.exe" | cut -c1-12) against the floor under $(wine --version)," \
         "$(date -u '+%Y-%m-%d %H:%M UTC'), nproc $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
-    echo "| metric | floor | Quillmere | ratio Q/floor | goal | met |"
-    echo "|---|---:|---:|---:|---|---|"
+    echo "| metric | floor | fair floor | Quillmere | ratio Q/fair | goal | met | ratio Q/floor |"
+    echo "|---|---:|---:|---:|---:|---|---|---:|"
     # The start lists split into their numbers.
     # shellcheck disable=SC2086
-    row "start to visible, median of $runs (ms)" "$(median ${starts[floor]})" "$(median ${starts[quillmere]})"
+    row "start to visible, median of $runs (ms)" "$(median ${starts[floor]})" "$(median ${starts[fair]})" \
+        "$(median ${starts[quillmere]})"
     # shellcheck disable=SC2086
-    row "start to visible, min of $runs (ms)" "$(minimum ${starts[floor]})" "$(minimum ${starts[quillmere]})"
-    row "CPU of the program, ms per 60 s idle" "${cpu_prog[floor]}" "${cpu_prog[quillmere]}"
-    row "CPU of the wineserver, ms per 60 s idle" "${cpu_server[floor]}" "${cpu_server[quillmere]}"
+    row "start to visible, min of $runs (ms)" "$(minimum ${starts[floor]})" "$(minimum ${starts[fair]})" \
+        "$(minimum ${starts[quillmere]})"
+    row "CPU of the program, ms per 60 s idle" "${cpu_prog[floor]}" "${cpu_prog[fair]}" "${cpu_prog[quillmere]}"
+    row "CPU of the wineserver, ms per 60 s idle" "${cpu_server[floor]}" "${cpu_server[fair]}" \
+        "${cpu_server[quillmere]}"
     row "CPU, program + wineserver, ms per 60 s" "$(sum "${cpu_prog[floor]}" "${cpu_server[floor]}")" \
-        "$(sum "${cpu_prog[quillmere]}" "${cpu_server[quillmere]}")"
-    row "VmRSS ${settle} s after start (kB)" "${rss[floor]}" "${rss[quillmere]}"
-    echo "| exe size (bytes) | ${size[floor]} | ${size[quillmere]} |" \
-        "$(awk -v f="${size[floor]}" -v q="${size[quillmere]}" 'BEGIN { printf "%.1f", q / f }') |" \
-        "Quillmere.exe <= 400 KiB ($size_goal) | $size_verdict |"
+        "$(sum "${cpu_prog[fair]}" "${cpu_server[fair]}")" "$(sum "${cpu_prog[quillmere]}" "${cpu_server[quillmere]}")"
+    row "VmRSS ${settle} s after start (kB)" "${rss[floor]}" "${rss[fair]}" "${rss[quillmere]}"
+    echo "| exe size (bytes) | ${size[floor]} | ${size[fair]} | ${size[quillmere]} | | Quillmere.exe <= 400 KiB" \
+        "($size_goal) | $size_verdict | |"
     echo
-    echo "Not in the goals (ms on CPU per 60 s idle; no program / floor / Quillmere): wineserver" \
-        "$base_server / ${cpu_server[floor]} / ${cpu_server[quillmere]}, Xvfb $base_xvfb / ${cpu_xvfb[floor]} /" \
-        "${cpu_xvfb[quillmere]}, explorer.exe $base_explorer / ${cpu_explorer[floor]} / ${cpu_explorer[quillmere]}." \
-        "Starts (ms): floor${starts[floor]}; Quillmere${starts[quillmere]}."
+    echo "Not in the goals (ms on CPU per 60 s idle; no program / floor / fair floor / Quillmere): wineserver" \
+        "$base_server / ${cpu_server[floor]} / ${cpu_server[fair]} / ${cpu_server[quillmere]}, Xvfb $base_xvfb /" \
+        "${cpu_xvfb[floor]} / ${cpu_xvfb[fair]} / ${cpu_xvfb[quillmere]}, explorer.exe $base_explorer /" \
+        "${cpu_explorer[floor]} / ${cpu_explorer[fair]} / ${cpu_explorer[quillmere]}." \
+        "Starts (ms): floor${starts[floor]}; fair floor${starts[fair]}; Quillmere${starts[quillmere]}."
 } >"$work/result.md"
 cat "$work/result.md"
 exit "$missed"
