@@ -199,6 +199,7 @@ void BuildMarkers(benchmark::State& state) {
     FormMain->CityGrid->LoadFromCsvFile(city.file);
     const double table = static_cast<double>(mallinfo2().uordblks);
     FormMain->setCity();
+    FormMain->Panel->ControlAtPos(0, 0); // the grid the markers are found through counts too
     const double after = static_cast<double>(mallinfo2().uordblks);
     state.counters["bytes_per_marker"] = (after - table) / rows;
     for (auto _ : state) {

@@ -57,8 +57,8 @@ void Tick() {
         SYSTEMTIME s;
         FileTimeToSystemTime(&f, &s);
         wchar_t text[32];
-        std::swprintf(text, 32, L"%04u/%02u/%02u %02u:%02u:%02u", s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute,
-                      s.wSecond);
+        std::swprintf(text, 32, L"%04u/%02u/%02u %02u:%02u:%02u", s.wYear, s.wMonth, s.wDay, s.wHour,
+                      s.wMinute, s.wSecond);
         if (std::wcscmp(text, shown[i]) == 0) continue;
         std::wcscpy(shown[i], text);
         SetWindowTextW(times[i], text);
@@ -128,22 +128,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     RECT frame{0, 0, 385, 313};
     AdjustWindowRectEx(&frame, style, TRUE, 0);
     HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, L"QuillmereFairFloor", L"Quillmere fair floor", style,
-                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, Menu(), instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, Menu(), instance, nullptr);
     if (!hwnd) return 1;
-    CreateWindowExW(0, L"QuillmereFairPanel", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 0, 368, 190, hwnd,
-                    nullptr, instance, nullptr);
-    CreateWindowExW(0, L"QuillmereFairPanel", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 192, 369, 89,
-                    hwnd, reinterpret_cast<HMENU>(2), instance, nullptr);
-    HFONT font = CreateFontW(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, L"ＭＳ ゴシック");
-    for (int line = 0; line < 3; ++line) lineBrushes[line] = CreateSolidBrush(lineColors[line]);
+    CreateWindowExW(0, L"QuillmereFairPanel", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 0, 368,
+                    190, hwnd, nullptr, instance, nullptr);
+    CreateWindowExW(0, L"QuillmereFairPanel", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 8, 192, 369,
+                    89, hwnd, reinterpret_cast<HMENU>(2), instance, nullptr);
+    HFONT font =
+        CreateFontW(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, L"ＭＳ ゴシック");
+    for (int line = 0; line < 3; ++line)
+        lineBrushes[line] = CreateSolidBrush(lineColors[line]);
     const wchar_t* texts[4] = {L"", L"東京", L"2001/01/01 00:00:00", L"（GMT＋09:00）"};
     const int lefts[4] = {16, 24, 144, 280}, widths[4] = {9, 121, 137, 89};
     for (int line = 0; line < 3; ++line)
         for (int k = 0; k < 4; ++k) {
-            HWND label = CreateWindowExW(0, L"STATIC", texts[k], WS_CHILD | WS_VISIBLE | (k == 3 ? SS_CENTER : 0),
-                                         lefts[k], 208 + 24 * line, widths[k], 17, hwnd, nullptr, instance, nullptr);
+            HWND label =
+                CreateWindowExW(0, L"STATIC", texts[k], WS_CHILD | WS_VISIBLE | (k == 3 ? SS_CENTER : 0),
+                                lefts[k], 208 + 24 * line, widths[k], 17, hwnd, nullptr, instance, nullptr);
             SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             SetWindowPos(label, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             lines[line][k] = label;
