@@ -19,10 +19,17 @@ int NearestInDirection(std::span<const TPoint> points, int from, TDirection dire
                          across = std::int64_t{points[i].Y} - origin.Y;
             if (direction == TDirection::Up || direction == TDirection::Down) std::swap(along, across);
             if (direction == TDirection::Left || direction == TDirection::Up) along = -along;
-            if (along <= 0 || (cone && (across < 0 ? -across : across) > along)) continue;
+            const int index = static_cast<int>(i);
+            if (along == 0 && across == 0) {
+                // Markers on one spot follow each other by ID: Right and Down to the later ones.
+                const bool forward = direction == TDirection::Right || direction == TDirection::Down;
+                if (index == from || (forward ? index < from : index > from)) continue;
+            } else if (along <= 0 || (cone && (across < 0 ? -across : across) > along)) {
+                continue;
+            }
             const std::int64_t distance = along * along + across * across;
             if (best < 0 || distance < bestDistance) {
-                best = static_cast<int>(i);
+                best = index;
                 bestDistance = distance;
             }
         }

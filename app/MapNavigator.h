@@ -16,8 +16,9 @@ struct TPoint {
 };
 
 // The point nearest to points[from] in the given direction (screen coordinates, y down): among
-// those within 45 degrees of it if any, else among all strictly on that side; ties to the lower
-// index; -1 when there is none.
+// those within 45 degrees of it if any, else among all strictly on that side; points on the same
+// spot count as on the right and below for higher indexes, on the left and above for lower ones;
+// ties to the lower index; -1 when there is none.
 int NearestInDirection(std::span<const TPoint> points, int from, TDirection direction);
 
 class TMapNavigator : public TChildNavigator {

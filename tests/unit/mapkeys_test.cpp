@@ -29,7 +29,11 @@ TEST(NearestInDirection, PicksTheNearestPointOnThatSide) {
         {"a tie goes to the lower index, up", {{-5, -10}, {5, -10}, {0, 0}}, 2, TDirection::Up, 0},
         {"outside the 45 degrees when nothing is inside", {{0, 0}, {5, -50}}, 0, TDirection::Right, 1},
         {"inside the 45 degrees beats nearer outside", {{0, 0}, {3, -10}, {20, 15}}, 0, TDirection::Right, 2},
-        {"the same spot is on no side", {{7, 7}, {7, 7}}, 0, TDirection::Down, -1},
+        {"on one spot, down goes to a later index", {{7, 7}, {7, 7}, {7, 7}}, 0, TDirection::Down, 1},
+        {"on one spot, right goes to the next", {{7, 7}, {7, 7}, {7, 7}}, 1, TDirection::Right, 2},
+        {"on one spot, left goes to an earlier index", {{7, 7}, {7, 7}, {7, 7}}, 2, TDirection::Left, 0},
+        {"on one spot, nothing before the first", {{7, 7}, {7, 7}}, 0, TDirection::Up, -1},
+        {"on one spot before a nearer point", {{0, 0}, {3, 0}, {0, 0}}, 0, TDirection::Right, 2},
         {"a lone point", {{0, 0}}, 0, TDirection::Left, -1},
     };
     for (const auto& c : cases) {
