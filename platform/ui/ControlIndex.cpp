@@ -8,7 +8,7 @@ namespace {
 // Children wider or taller than this go to the list of large ones: a bucket is looked at from
 // every area this far to its right and below.
 constexpr int kSmall = 16;
-// At most this many buckets; a larger container gets coarser ones.
+// At most this many buckets; a larger container or fewer children get coarser ones.
 constexpr long long kMaxCells = 1 << 18;
 // An area spanning more buckets than this is cheaper walked child by child.
 constexpr long long kMaxCursors = 1 << 12;
@@ -33,8 +33,11 @@ int TControlIndex::CellY(long long y) const {
 
 void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, int height) {
     const long long w = std::clamp(width, 1, 1 << 15), h = std::clamp(height, 1, 1 << 15);
+    // About one bucket per child, 4,096 at the least and 2^18 at the most: a few thousand markers
+    // need no table of a bucket per pixel.
+    const long long cells = std::clamp<long long>(static_cast<long long>(children.size()), 4096, kMaxCells);
     cell_ = 1;
-    while (((w + cell_ - 1) / cell_) * ((h + cell_ - 1) / cell_) > kMaxCells)
+    while (((w + cell_ - 1) / cell_) * ((h + cell_ - 1) / cell_) > cells)
         ++cell_;
     cols_ = static_cast<int>((w + cell_ - 1) / cell_);
     rows_ = static_cast<int>((h + cell_ - 1) / cell_);
