@@ -73,6 +73,8 @@ void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, i
 }
 
 std::size_t TControlIndex::Cursors(const TArea& area, std::vector<TCursor>& out) const {
+    // An inside-out area would count a negative number of buckets.
+    if (area.Empty()) return 0;
     // A child in bucket b reaches at most reach_ - 1 pixels right and down of b's own pixels.
     const int x0 = CellX(area.Left - reach_ + 1), x1 = CellX(area.Right - 1);
     const int y0 = CellY(area.Top - reach_ + 1), y1 = CellY(area.Bottom - 1);
@@ -83,7 +85,6 @@ std::size_t TControlIndex::Cursors(const TArea& area, std::vector<TCursor>& out)
     auto add = [&](std::uint32_t cell) {
         if (start_[cell + 1] > start_[cell]) out[n++] = {start_[cell + 1], start_[cell], cell};
     };
-    if (area.Empty()) return 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             add(static_cast<std::uint32_t>(y) * cols_ + x);

@@ -110,6 +110,9 @@ void ExpectAgreesWithAWalk(const TScene& scene) {
     }
     ExpectSamePictures(scene, {0, 0, 100, 80});
     ExpectSamePictures(scene, {-20, -20, 130, 110});
+    // Areas with nothing in them, one of them inside out along one axis only.
+    ExpectSamePictures(scene, {60, 10, 20, 70});
+    ExpectSamePictures(scene, {30, 30, 30, 30});
 }
 
 class ControlIndex : public testing::TestWithParam<int> {};
