@@ -1,5 +1,6 @@
 // The main window's layout: positions in 96-dpi pixels, fonts, colours, texts and event bindings.
 #include "app/FormMain.h"
+#include "platform/ui/Layout.h"
 #include "resources/Version.h"
 
 namespace {
@@ -9,15 +10,10 @@ constexpr TColor kLine1Color = 0xFFFFCA;
 constexpr TColor kLine2Color = 0xC1FFC1;
 constexpr TColor kTokyoColor = 0xFF62FF;
 
-struct TMenuSpec {
-    TMenuItem* TFormMain::*Field;
-    TMenuItem* TFormMain::*Parent; // null: an item of the menu bar
-    const char* Caption;
-    void (TFormMain::*Handler)(TObject*);
-    int Command; // 0: a number of its own
-};
+using TRow = TLayoutRow<TFormMain, TPanel, TImage, TShape, TGroupBox, TLabel, TStatusBar>;
 
-const TMenuSpec kMenu[] = {
+// clang-format off
+const TMenuRow<TFormMain> kMenu[] = {
     {&TFormMain::MenuFile, nullptr, "ファイル(&F)", nullptr, 0},
     {&TFormMain::MenuDataload, &TFormMain::MenuFile, "データ呼出(&L)", &TFormMain::MenuDataloadClick, kCmdDataload},
     {&TFormMain::MenuDataEdit, &TFormMain::MenuFile, "データ編集(&E)", &TFormMain::MenuDataEditClick, kCmdDataEdit},
@@ -28,29 +24,76 @@ const TMenuSpec kMenu[] = {
     {&TFormMain::MenuSeparater2, &TFormMain::MenuHelp, "-", nullptr, 0},
     {&TFormMain::MenuVersion, &TFormMain::MenuHelp, "バージョン情報(&A)", &TFormMain::MenuVersionClick, kCmdVersion},
 };
+// clang-format on
 
-struct TLabelSpec {
-    TLabel* TFormMain::*Field;
-    int Left, Top, Width;
-    TAlignment Alignment;
-    const char* Text;
-    TColor Color;
+constexpr TFontSettings kLineFont{.Name = "ＭＳ ゴシック", .Height = 13};
+
+// A clock line's label: opaque in its line's colour, the text centred vertically.
+constexpr TLabelSettings Line(TColor color, TAlignment alignment = TAlignment::taLeftJustify) {
+    // City names are shown as they are: "&" marks no access key.
+    return {.AutoSize = false,
+            .Color = color,
+            .Alignment = alignment,
+            .Layout = TTextLayout::tlCenter,
+            .ShowAccelChar = false,
+            .Font = kLineFont};
+}
+
+const TStatusPanel kStatusPanels[] = {
+    {170, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""},
+    {30, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""},
+    {50, TAlignment::taRightJustify, TStatusPanelBevel::pbNone, QUILLMERE_CREDIT_TEXT},
 };
 
-const TLabelSpec kLabels[] = {
-    {&TFormMain::Label0, 8, 16, 9, TAlignment::taLeftJustify, "", kLine0Color},
-    {&TFormMain::LabelCityName0, 16, 16, 121, TAlignment::taLeftJustify, "東京", kLine0Color},
-    {&TFormMain::LabelTime0, 136, 16, 137, TAlignment::taLeftJustify, "2001/01/01 00:00:00", kLine0Color},
-    {&TFormMain::LabelDifference0, 272, 16, 89, TAlignment::taCenter, "（GMT＋09:00）", kLine0Color},
-    {&TFormMain::Label1, 8, 40, 9, TAlignment::taLeftJustify, "", kLine1Color},
-    {&TFormMain::LabelCityName1, 16, 40, 121, TAlignment::taLeftJustify, "都市 １", kLine1Color},
-    {&TFormMain::LabelTime1, 136, 40, 137, TAlignment::taLeftJustify, "2001/01/01 00:00:00", kLine1Color},
-    {&TFormMain::LabelDifference1, 272, 40, 89, TAlignment::taCenter, "（GMT±00:00）", kLine1Color},
-    {&TFormMain::Label2, 8, 64, 9, TAlignment::taLeftJustify, "", kLine2Color},
-    {&TFormMain::LabelCityName2, 16, 64, 121, TAlignment::taLeftJustify, "都市 ２", kLine2Color},
-    {&TFormMain::LabelTime2, 136, 64, 137, TAlignment::taLeftJustify, "2001/01/01 00:00:00", kLine2Color},
-    {&TFormMain::LabelDifference2, 272, 64, 89, TAlignment::taCenter, "（GMT±00:00）", kLine2Color},
+constexpr auto kOnMap = &TFormMain::Panel;
+constexpr auto kInGroupBox = &TFormMain::GroupBox;
+constexpr TAlignment kCentre = TAlignment::taCenter;
+
+// clang-format off
+constexpr TRow kControls[] = {
+    // The one tab stop of the window: the markers are reached from the keyboard through it.
+    {.Field = &TFormMain::Panel, .Left = 8, .Top = 0, .Width = 368, .Height = 190,
+     .Settings = TPanelSettings{.BevelOuter = TBevelCut::bvLowered, .BevelInner = TBevelCut::bvNone,
+                                .BevelWidth = 4, .TabStop = true, .AccessibleName = "地図"}},
+    {.Field = &TFormMain::ImageMap, .Parent = kOnMap, .Left = 4, .Top = 4, .Width = 360, .Height = 182,
+     .Settings = TImageSettings<TFormMain>{.PictureKind = TPicture::TKind::Bitmap, .PictureName = "WORLDMAP",
+                                           .PictureWidth = 360, .PictureHeight = 181, .ShowHint = false, .OnMouseDown = &TFormMain::ImageMapMouseDown,
+                                           .OnMouseMove = &TFormMain::ImageMapMouseMove}},
+    {.Field = &TFormMain::ShapeTokyo, .Parent = kOnMap, .Left = 307, .Top = 79, .Width = 5, .Height = 5,
+     .Settings = TShapeSettings{.Shape = TShapeType::stCircle, .Cursor = crHandPoint, .Hint = "東京",
+                                .ShowHint = true, .BrushColor = kTokyoColor, .PenColor = kTokyoColor}},
+    {.Field = &TFormMain::GroupBox, .Left = 8, .Top = 192, .Width = 369, .Height = 89,
+     .Settings = TGroupBoxSettings{.Font = TFontSettings{.Name = "ＭＳ ゴシック", .Height = -12}}},
+    {.Field = &TFormMain::Label0, .Parent = kInGroupBox, .Left = 8, .Top = 16, .Width = 9, .Height = 17,
+     .Caption = "", .Settings = Line(kLine0Color)},
+    {.Field = &TFormMain::LabelCityName0, .Parent = kInGroupBox, .Left = 16, .Top = 16, .Width = 121, .Height = 17,
+     .Caption = "東京", .Settings = Line(kLine0Color)},
+    {.Field = &TFormMain::LabelTime0, .Parent = kInGroupBox, .Left = 136, .Top = 16, .Width = 137, .Height = 17,
+     .Caption = "2001/01/01 00:00:00", .Settings = Line(kLine0Color)},
+    {.Field = &TFormMain::LabelDifference0, .Parent = kInGroupBox, .Left = 272, .Top = 16, .Width = 89, .Height = 17,
+     .Caption = "（GMT＋09:00）", .Settings = Line(kLine0Color, kCentre)},
+    {.Field = &TFormMain::Label1, .Parent = kInGroupBox, .Left = 8, .Top = 40, .Width = 9, .Height = 17,
+     .Caption = "", .Settings = Line(kLine1Color)},
+    {.Field = &TFormMain::LabelCityName1, .Parent = kInGroupBox, .Left = 16, .Top = 40, .Width = 121, .Height = 17,
+     .Caption = "都市 １", .Settings = Line(kLine1Color)},
+    {.Field = &TFormMain::LabelTime1, .Parent = kInGroupBox, .Left = 136, .Top = 40, .Width = 137, .Height = 17,
+     .Caption = "2001/01/01 00:00:00", .Settings = Line(kLine1Color)},
+    {.Field = &TFormMain::LabelDifference1, .Parent = kInGroupBox, .Left = 272, .Top = 40, .Width = 89, .Height = 17,
+     .Caption = "（GMT±00:00）", .Settings = Line(kLine1Color, kCentre)},
+    {.Field = &TFormMain::Label2, .Parent = kInGroupBox, .Left = 8, .Top = 64, .Width = 9, .Height = 17,
+     .Caption = "", .Settings = Line(kLine2Color)},
+    {.Field = &TFormMain::LabelCityName2, .Parent = kInGroupBox, .Left = 16, .Top = 64, .Width = 121, .Height = 17,
+     .Caption = "都市 ２", .Settings = Line(kLine2Color)},
+    {.Field = &TFormMain::LabelTime2, .Parent = kInGroupBox, .Left = 136, .Top = 64, .Width = 137, .Height = 17,
+     .Caption = "2001/01/01 00:00:00", .Settings = Line(kLine2Color)},
+    {.Field = &TFormMain::LabelDifference2, .Parent = kInGroupBox, .Left = 272, .Top = 64, .Width = 89, .Height = 17,
+     .Caption = "（GMT±00:00）", .Settings = Line(kLine2Color, kCentre)},
+    {.Field = &TFormMain::StatusBar, .Left = 0, .Top = 287, .Width = 385, .Height = 26,
+     .Settings = TStatusBarSettings{
+         .SizeGrip = false,
+         .Panels = kStatusPanels}},
 };
+// clang-format on
 
 constexpr TFormSpec kForm{.Caption = "Quillmere",
                           .ClientWidth = 385,
@@ -58,8 +101,6 @@ constexpr TFormSpec kForm{.Caption = "Quillmere",
                           .BorderStyle = TFormBorderStyle::bsSingle,
                           .BorderIcons = biSystemMenu | biMinimize,
                           .Position = TPosition::poScreenCenter};
-
-constexpr const char* kCredit = QUILLMERE_CREDIT_TEXT;
 
 } // namespace
 
@@ -70,85 +111,14 @@ void TFormMain::CreateLayout() {
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
     MainMenu = new TMainMenu(this);
-    for (const TMenuSpec& spec : kMenu) {
-        auto* item = new TMenuItem(this);
-        this->*spec.Field = item;
-        item->Caption = spec.Caption;
-        if (spec.Command) item->SetCommand(spec.Command);
-        if (spec.Handler) item->OnClick = [this, h = spec.Handler](TObject* s) { (this->*h)(s); };
-        (spec.Parent ? this->*spec.Parent : MainMenu->Items())->Add(item);
-    }
+    CreateMenu<TFormMain>(*this, *MainMenu, kMenu);
     SetMenu(MainMenu);
-
-    Panel = new TPanel(this);
-    Panel->SetParent(this);
-    Panel->SetBounds(8, 0, 368, 190);
-    Panel->BevelOuter = TBevelCut::bvLowered;
-    Panel->BevelInner = TBevelCut::bvNone;
-    Panel->BevelWidth = 4;
-    // The one tab stop of the window: the markers are reached from the keyboard through it.
-    Panel->SetTabStop(true);
-    Panel->AccessibleName = "地図";
-
-    ImageMap = new TImage(this);
-    ImageMap->SetParent(Panel);
-    ImageMap->SetBounds(4, 4, 360, 182);
-    ImageMap->SetPicture({TPicture::TKind::Bitmap, "WORLDMAP", 360, 181});
-    ImageMap->SetShowHint(false);
-    ImageMap->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        ImageMapMouseDown(s, b, sh, x, y);
-    };
-    ImageMap->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ImageMapMouseMove(s, sh, x, y); };
-
-    ShapeTokyo = new TShape(this);
-    ShapeTokyo->SetParent(Panel);
-    ShapeTokyo->SetBounds(307, 79, 5, 5);
-    ShapeTokyo->SetShape(TShapeType::stCircle);
-    ShapeTokyo->SetCursor(crHandPoint);
-    ShapeTokyo->SetHint("東京");
-    ShapeTokyo->SetShowHint(true);
-    ShapeTokyo->SetBrushColor(kTokyoColor);
-    ShapeTokyo->SetPenColor(kTokyoColor);
-
-    GroupBox = new TGroupBox(this);
-    GroupBox->SetParent(this);
-    GroupBox->SetBounds(8, 192, 369, 89);
-    GroupBox->Font().SetName("ＭＳ ゴシック");
-    GroupBox->Font().SetHeight(-12);
-    GroupBox->Font().SetCharset(TFontCharset::ShiftJis);
-
-    for (const TLabelSpec& spec : kLabels) {
-        auto* label = new TLabel(this);
-        this->*spec.Field = label;
-        label->SetParent(GroupBox);
-        label->SetAutoSize(false);
-        label->SetBounds(spec.Left, spec.Top, spec.Width, 17);
-        label->SetTransparent(false);
-        label->SetColor(spec.Color);
-        label->SetAlignment(spec.Alignment);
-        label->SetLayout(TTextLayout::tlCenter);
-        // City names are shown as they are: "&" marks no access key.
-        label->SetShowAccelChar(false);
-        label->Font().SetName("ＭＳ ゴシック");
-        label->Font().SetHeight(13);
-        label->Font().SetCharset(TFontCharset::ShiftJis);
-        label->Font().SetColor(clWindowText);
-        label->Font().SetStyle(0);
-        label->SetCaption(spec.Text);
-    }
+    CreateControls(*this, std::span<const TRow>(kControls));
 
     Timer = new TTimer(this);
     Timer->SetInterval(200);
     Timer->OnTimer = [this](TObject* s) { TimerTimer(s); };
     Timer->SetEnabled(true);
-
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetParent(this);
-    StatusBar->SetBounds(0, 287, 385, 26);
-    StatusBar->SizeGrip = false;
-    StatusBar->AddPanel({170, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""});
-    StatusBar->AddPanel({30, TAlignment::taCenter, TStatusPanelBevel::pbLowered, ""});
-    StatusBar->AddPanel({50, TAlignment::taRightJustify, TStatusPanelBevel::pbNone, kCredit});
 
     // The About box's settings are its defaults; the path is set when the window is created, so
     // nothing is read from a stored one.

@@ -1,7 +1,7 @@
 #include "mylib/versioninformation/VersionInformation.h"
 
 TFormVersionDialog::TFormVersionDialog(TComponent* owner) : TForm(owner) {
-    BuildLayout();
+    CreateLayout();
     DoCreate();
 }
 

@@ -178,5 +178,5 @@ public:
     void ButtonOKClick(TObject* sender);
 
 private:
-    void BuildLayout();
+    void CreateLayout();
 };
