@@ -14,6 +14,28 @@ control_at() {
     qmd list "${2:-Quillmere}" | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
 }
 
+# The focus events a client hears for these markers, one a line; the markers' children as the
+# map's tree lists them.
+declare -A child_of=([カイロ]=2 [ソウル]=3 [ロンドン]=4 [デリー]=5)
+marker_focus_events() {
+    local name
+    for name in "$@"; do
+        echo "focus $map object=client child=${child_of[$name]} name=\"$name\""
+    done
+}
+
+# The grid's events of keys, and those a client hears as its current cell moves to cells of these
+# texts: the cell's number, which only the grid's object knows, left out.
+grid_events() {
+    qmd --events type "$grid_title" "$@" | sed 's/ child=[0-9]* / /'
+}
+grid_focus_events() {
+    local text
+    for text in "$@"; do
+        echo "focus $grid object=client name=\"$text\""
+    done
+}
+
 # The marker that has the keyboard focus, as oleacc sees it.
 focused_marker() {
     qmd acc Quillmere "$map" tree | sed -n 's/^  id=[0-9]* role=pushbutton name="\([^"]*\)".*state=[^ ]*focused,.*/\1/p'
@@ -37,24 +59,27 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
   id=5 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
         "the map's accessible tree"
 
-    # keys | line | name | difference: the map is the one tab stop; arrows go to the nearest marker
-    # that way, Enter and Space press it as the left button, Shift+Enter, Shift+F10 and the
-    # context-menu key as the right one.
+    # keys | line | name | difference | the markers focused on the way: the map is the one tab
+    # stop; arrows go to the nearest marker that way, Enter and Space press it as the left button,
+    # Shift+Enter, Shift+F10 and the context-menu key as the right one. Each move is announced for
+    # the marker oleacc then calls focused.
     steps=(
-        "tab right return|1|デリー|(GMT＋05:30)"
-        "left shift+return|2|カイロ|(GMT＋02:00)"
-        "end apps|2|デリー|(GMT＋05:30)"
-        "home up space|1|ロンドン|(GMT±00:00)"
-        "right shift+f10|2|カイロ|(GMT＋02:00)"
+        "tab right return|1|デリー|(GMT＋05:30)|デリー"
+        "left shift+return|2|カイロ|(GMT＋02:00)|カイロ"
+        "end apps|2|デリー|(GMT＋05:30)|デリー"
+        "home up space|1|ロンドン|(GMT±00:00)|カイロ ロンドン"
+        "right shift+f10|2|カイロ|(GMT＋02:00)|カイロ"
     )
     for row in "${steps[@]}"; do
-        IFS='|' read -r keys line expected_name expected_difference <<<"$row"
+        IFS='|' read -r keys line expected_name expected_difference focused <<<"$row"
         read -r -a keys <<<"$keys"
-        qmd type Quillmere "${keys[@]}"
+        read -r -a focused <<<"$focused"
+        heard=$(qmd --events type Quillmere "${keys[@]}")
+        e2e_expect_eq "$heard" "$(marker_focus_events "${focused[@]}")" "the events of ${keys[*]}"
         qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
         qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
+        e2e_expect_eq "$(focused_marker)" "${focused[-1]}" "the focused marker after ${keys[*]}"
     done
-    e2e_expect_eq "$(focused_marker)" カイロ "the focused marker"
 
     # A hit test at each marker's centre finds it; the open map is the map itself.
     for at in "210 82|カイロ" "306 79|ソウル" "179 60|ロンドン" "256 92|デリー" "317 81|東京" "100 150|地図"; do
@@ -72,7 +97,9 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd text Quillmere "${name[1]}" --equals カイロ >/dev/null
     qmd type Quillmere end
     e2e_expect_eq "$(focused_marker)" デリー "the focused marker after End"
-    qmd command Quillmere 40001
+    heard=$(qmd --events command Quillmere 40001)
+    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図"\n' "$map"
+        marker_focus_events カイロ)" "the events of Data load"
     qmd text Quillmere "${name[2]}" --equals ソウル >/dev/null
     e2e_expect_eq "$(focused_marker)" カイロ "the focused marker after Data load"
 
@@ -89,7 +116,9 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         names+=$(qmd acc "$grid_title" class=Edit:$i tree | sed -n '1s/.* name="\([^"]*\)".*/\1/p')/
     done
     e2e_expect_eq "$names" "No/都市名/時差/Ｘ座標/Ｙ座標/" "the edit boxes' names"
-    qmd type "$grid_title" down down return
+    grid=hwnd=$(qmd list "$grid_title" | awk '/ class=QuillmereGrid / { print $1; exit }')
+    e2e_expect_eq "$(grid_events down down return)" "$(grid_focus_events ソウル ロンドン)" \
+        "the grid's events of down down return"
     qmd text "$grid_title" class=Edit:1 --equals ロンドン >/dev/null
     qmd text "$grid_title" class=Edit:0 --equals 3 >/dev/null
     qmd text "$grid_title" class=Edit:2 --equals 0 >/dev/null
@@ -105,6 +134,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     read -r cx cy <<<"$cell"
     e2e_expect_eq "$(qmd acc "$grid_title" class=QuillmereGrid hit $((cx + 3)) $((cy + 3)) |
         sed 's/.* role=\([a-z]*\) name="\([^"]*\)".*/\1 \2/')" "cell ソウル" "the hit test on a cell"
+    e2e_expect_eq "$(grid_events left)" "$(grid_focus_events 3)" "the grid's events of left"
     qmd close "$grid_title"
 
     # The About box reads product, version, copyright, comments: top to bottom.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ const wchar_t kUsage[] =
     L"                                then its children, one a line, indented\n"
     L"  acc TITLE [SEL] hit X Y       the child at a point of the window's client area\n"
     L"  acc TITLE [SEL] do CHILD      its child's default action\n"
+    L"type and command take --events: print the focus and reorder events the window's process raised\n"
+    L"meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -203,6 +206,7 @@ struct Options {
     std::optional<std::wstring> contains;
     int panel = -1;
     WPARAM held = 0;
+    bool events = false;
     std::vector<std::wstring> args;
 };
 
@@ -597,6 +601,9 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!PostMessageW(hwnd, message, wParam, lParam)) throw Failure{L"cannot post to the window"};
 }
 
+// Does `act`; with --events, also prints the focus and reorder events that top's process raised.
+void WithEvents(const Options& options, HWND top, const std::function<void()>& act);
+
 // click, down, up: posted button messages, preceded by a move to the point as a real mouse would.
 void CmdMouse(const Options& options, const std::wstring& command) {
     size_t next = 0;
@@ -699,7 +706,7 @@ void CmdCommand(const Options& options) {
     Target t = WaitTarget(options, next);
     long id = ToLong(Arg(options, next++, L"command id"), L"command id");
     NoMoreArgs(options, next);
-    Post(t.hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    WithEvents(options, t.top, [&] { Post(t.hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
 }
 
 void CmdMessageBox(const Options& options) {
@@ -865,13 +872,15 @@ void CmdType(const Options& options) {
         return false;
     });
     if (!forward) throw Failure{L"the window did not come to the foreground"};
-    for (const INPUT& in : inputs) {
-        INPUT one = in;
-        if (SendInput(1, &one, sizeof one) != 1) throw Failure{L"the keys were not sent"};
-        // One at a time, each after the program has taken the one before.
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(t.top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
-    }
+    WithEvents(options, t.top, [&] {
+        for (const INPUT& in : inputs) {
+            INPUT one = in;
+            if (SendInput(1, &one, sizeof one) != 1) throw Failure{L"the keys were not sent"};
+            // One at a time, each after the program has taken the one before.
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(t.top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+        }
+    });
 }
 
 // --- accessibility ---
@@ -1030,6 +1039,89 @@ void CmdAccessible(const Options& options) {
     }
 }
 
+// --- win events ---
+
+// Out of context: the system queues each event to this thread, which hears it only while it
+// pumps messages. The child's name is read at once, as a screen reader would.
+class EventListener {
+public:
+    explicit EventListener(HWND top) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(top, &pid);
+        listener_ = this;
+        // The process filter already leaves this process out; this Wine drops every event of a
+        // filtered process when WINEVENT_SKIPOWNPROCESS is given too.
+        hook_ = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_FOCUS, nullptr, Heard, pid, 0,
+                                WINEVENT_OUTOFCONTEXT);
+        if (!hook_) throw Failure{L"SetWinEventHook failed, error " + std::to_wstring(GetLastError())};
+    }
+    ~EventListener() {
+        UnhookWinEvent(hook_);
+        listener_ = nullptr;
+    }
+    EventListener(const EventListener&) = delete;
+    EventListener& operator=(const EventListener&) = delete;
+
+    // Pumps until no event has come for a settling time, then prints what was heard.
+    void Finish(ULONGLONG timeoutMs) {
+        Deadline deadline(timeoutMs);
+        lastHeard_ = GetTickCount64();
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            if (GetTickCount64() - lastHeard_ >= kSettleMs || deadline.Passed()) break;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+        }
+        for (const std::wstring& line : heard_)
+            Print(line);
+    }
+
+private:
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+        if (listener_) listener_->Record(event, hwnd, object, child);
+    }
+
+    void Record(DWORD event, HWND hwnd, LONG object, LONG child) {
+        lastHeard_ = GetTickCount64();
+        // Reading the name waits on the program, and the next event may be heard meanwhile: the
+        // line's place is taken first, so the lines keep the order the events came in.
+        const size_t slot = heard_.size();
+        heard_.emplace_back();
+        std::wstring name = L"?";
+        ComPtr<IAccessible> acc;
+        VARIANT which;
+        VariantInit(&which);
+        if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child),
+                                                acc.Out(), &which)) &&
+            acc) {
+            BSTR text = nullptr;
+            if (acc->get_accName(which, &text) == S_OK) name = Taken(text);
+        }
+        VariantClear(&which);
+        const wchar_t* kind = event == EVENT_OBJECT_FOCUS ? L"focus" : L"reorder";
+        std::wstring objectText = object == OBJID_CLIENT ? L"client" : std::to_wstring(object);
+        heard_[slot] = std::wstring(kind) + L" hwnd=" + Hex(hwnd) + L" object=" + objectText + L" child=" +
+                       std::to_wstring(child) + L" name=\"" + Escaped(name) + L"\"";
+    }
+
+    static inline EventListener* listener_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    ULONGLONG lastHeard_ = 0;
+    std::vector<std::wstring> heard_;
+};
+
+void WithEvents(const Options& options, HWND top, const std::function<void()>& act) {
+    if (!options.events) {
+        act();
+        return;
+    }
+    ComScope com;
+    EventListener listener(top);
+    act();
+    listener.Finish(options.timeoutMs);
+}
+
 WPARAM ParseHeld(const std::wstring& list) {
     WPARAM flags = 0;
     size_t start = 0;
@@ -1066,6 +1158,8 @@ Options ParseOptions(int argc, wchar_t** argv, std::wstring& command) {
             options.panel = static_cast<int>(ToLong(value(), L"--panel"));
         } else if (arg == L"--held") {
             options.held = ParseHeld(value());
+        } else if (arg == L"--events") {
+            options.events = true;
         } else if (StartsWith(arg, L"--")) {
             throw UsageError{L"unknown option " + arg};
         } else if (command.empty()) {
@@ -1080,6 +1174,8 @@ Options ParseOptions(int argc, wchar_t** argv, std::wstring& command) {
 int Run(int argc, wchar_t** argv) {
     std::wstring command;
     Options options = ParseOptions(argc, argv, command);
+    if (options.events && command != L"type" && command != L"command")
+        throw UsageError{L"--events goes with type or command"};
     if (command == L"wait")
         CmdWait(options);
     else if (command == L"gone")
