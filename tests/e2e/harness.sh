@@ -104,6 +104,21 @@ dev() { echo $(((($1) * dpi + 95) / 96)); }
 # place X Y W H: where a control of that 96-dpi place lies at $dpi, as the driver's list shows it.
 place() { echo "$(dev "$1"),$(dev "$2"),$(($(dev "$1 + $3") - $(dev "$1")))x$(($(dev "$2 + $4") - $(dev "$2")))"; }
 
+# e2e_bytes FILE: the file's bytes in hex, for comparing.
+e2e_bytes() {
+    od -An -tx1 "$1"
+}
+
+# e2e_expect_bytes FILE BYTES WHAT: waits up to 5 s for FILE to hold BYTES (as e2e_bytes shows them).
+e2e_expect_bytes() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        [ "$(e2e_bytes "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    e2e_expect_eq "$(e2e_bytes "$1")" "$2" "$3"
+}
+
 # Copies files into the test's folder (the program's folder).
 e2e_copy() {
     cp "$@" "$E2E_DIR/"

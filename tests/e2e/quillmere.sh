@@ -25,3 +25,25 @@ qm_add_city() {
     qmd press "データ登録" ok
     qmd button "$edit" "データ適応"
 }
+
+# qm_edit_with_lima: the edit window opened from the main window over a file of two cities, and
+# リマ added as the third, so that a save shows in the file's bytes (qm_csv_bytes of the three).
+qm_edit_with_lima() {
+    qmd command Quillmere "$cmd_dataedit"
+    qmd wait "$edit" >/dev/null
+    qm_add_city "リマ" -5 94 132
+    qmd status Quillmere --panel 1 --equals 3 >/dev/null
+}
+
+# qm_save_table: in the open edit window, データ保存 and OK to its question.
+qm_save_table() {
+    qmd button "$edit" "データ保存"
+    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
+    qmd press "データ保存" ok
+}
+
+# qm_csv_bytes LINE...: the bytes of a city file of those lines (CR LF, code page 932), as
+# e2e_bytes shows them.
+qm_csv_bytes() {
+    printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP932 | od -An -tx1
+}

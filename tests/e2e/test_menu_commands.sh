@@ -27,15 +27,9 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
     qmd status Quillmere --panel 1 --equals 3 >/dev/null
 
-    qmd button "$edit" "データ保存"
-    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
-    qmd press "データ保存" ok
-    expected=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
-    for _ in $(seq 50); do
-        [ "$(od -An -tx1 "$E2E_DIR/citydata.csv")" = "$expected" ] && break
-        sleep 0.1
-    done
-    e2e_expect_eq "$(od -An -tx1 "$E2E_DIR/citydata.csv")" "$expected" "the saved city file"
+    qm_save_table
+    e2e_expect_bytes "$E2E_DIR/citydata.csv" "$(qm_csv_bytes 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132')" \
+        "the saved city file"
     [ -z "$(find "$E2E_DIR" -name '*.tmp')" ] || e2e_fail "the save left a temporary file"
     qmd close "$edit"
     qmd gone "$edit" >/dev/null

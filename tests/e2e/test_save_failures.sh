@@ -13,22 +13,12 @@ e2e_begin "$@"
 [ -f "$E2E_BIN/lockfile.exe" ] || e2e_fail "no $E2E_BIN/lockfile.exe: run tests/e2e/prepare.sh $E2E_BIN"
 
 file="$E2E_DIR/citydata.csv"
-original=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 | od -An -tx1)
-saved=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+original=$(qm_csv_bytes 'カイロ,2,200,80' 'ソウル,9,296,77')
+saved=$(qm_csv_bytes 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132')
 refusal="ファイル $(e2e_winpath citydata.csv) を作成できません."
 
 write_original() {
     printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932 >"$file"
-}
-
-bytes() {
-    od -An -tx1 "$file"
-}
-
-save() {
-    qmd button "$edit" "データ保存"
-    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
-    qmd press "データ保存" ok
 }
 
 # The lock helper lives in a subfolder so that its pipe and output stay out of the program's folder.
@@ -100,11 +90,7 @@ e2e_copy_quillmere
 e2e_start Quillmere.exe
 qmd wait Quillmere >/dev/null
 
-# A table that differs from the file, so that a save shows in the file's bytes.
-qmd command Quillmere "$cmd_dataedit"
-qmd wait "$edit" >/dev/null
-qm_add_city "リマ" -5 94 132
-qmd status Quillmere --panel 1 --equals 3 >/dev/null
+qm_edit_with_lima
 
 declare -A obstacles=([locked]="the file held open without sharing"
     [undeletable]="the file held open without delete sharing" [readonly]="the file read-only"
@@ -114,19 +100,15 @@ for obstacle in locked undeletable readonly folder; do
     "hold_$obstacle" || continue
     e2e_log "saving with ${obstacles[$obstacle]}"
     listing=$(ls -A "$E2E_DIR")
-    save
+    qm_save_table
     qmd msgbox Quillmere --equals "$refusal" >/dev/null
     qmd press Quillmere ok
-    e2e_expect_eq "$(bytes)" "$original" "the city file after the refused save ($obstacle)"
+    e2e_expect_eq "$(e2e_bytes "$file")" "$original" "the city file after the refused save ($obstacle)"
     e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after the refused save ($obstacle)"
 
     "release_$obstacle"
-    save
-    for _ in $(seq 50); do
-        [ "$(bytes)" = "$saved" ] && break
-        sleep 0.1
-    done
-    e2e_expect_eq "$(bytes)" "$saved" "the city file saved after release_$obstacle"
+    qm_save_table
+    e2e_expect_bytes "$file" "$saved" "the city file saved after release_$obstacle"
     e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after the save ($obstacle)"
     qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "an error box after the save ($obstacle)"
 done
@@ -143,10 +125,6 @@ done
 touch -d 'now + 1 hour' "$E2E_DIR/.citydata.csv.1111111111111111.tmp"
 expected=$(ls -A "$E2E_DIR" | grep -vxF -e "${stale[0]}" -e "${stale[1]}")
 e2e_log "saving beside the temporary files of earlier saves"
-save
-for _ in $(seq 50); do
-    [ "$(bytes)" = "$saved" ] && break
-    sleep 0.1
-done
-e2e_expect_eq "$(bytes)" "$saved" "the city file saved beside old temporary files"
+qm_save_table
+e2e_expect_bytes "$file" "$saved" "the city file saved beside old temporary files"
 e2e_expect_eq "$(ls -A "$E2E_DIR")" "$expected" "the folder after the save beside old temporary files"

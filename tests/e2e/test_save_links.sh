@@ -8,7 +8,7 @@ e2e_begin "$@"
 name="$E2E_DIR/citydata.csv"
 shared="$E2E_DIR/shared"
 original() { printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' | iconv -f UTF-8 -t CP932; }
-saved=$(printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132' | iconv -f UTF-8 -t CP932 | od -An -tx1)
+saved=$(qm_csv_bytes 'カイロ,2,200,80' 'ソウル,9,296,77' 'リマ,-5,94,132')
 
 listing() {
     ls -A "$E2E_DIR" "$shared"
@@ -44,25 +44,15 @@ e2e_copy_quillmere
 e2e_start Quillmere.exe
 qmd wait Quillmere >/dev/null
 
-# A table that differs from the file, so that a save shows in the file's bytes.
-qmd command Quillmere "$cmd_dataedit"
-qmd wait "$edit" >/dev/null
-qm_add_city "リマ" -5 94 132
-qmd status Quillmere --panel 1 --equals 3 >/dev/null
+qm_edit_with_lima
 
 for kind in symlink-elsewhere symlink-beside hardlink; do
     e2e_log "saving through a $kind"
     file=$(arrange "$kind")
     inode=$(stat -c %i "$file")
     before=$(listing)
-    qmd button "$edit" "データ保存"
-    qmd msgbox "データ保存" --equals "データをファイルに保存します。よろしいですか？" >/dev/null
-    qmd press "データ保存" ok
-    for _ in $(seq 50); do
-        [ "$(od -An -tx1 "$file")" = "$saved" ] && break
-        sleep 0.1
-    done
-    e2e_expect_eq "$(od -An -tx1 "$file")" "$saved" "the file behind the $kind"
+    qm_save_table
+    e2e_expect_bytes "$file" "$saved" "the file behind the $kind"
     e2e_expect_eq "$(listing)" "$before" "the folders after saving through the $kind"
     qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "an error box after saving through the $kind"
     if [ "$kind" = hardlink ]; then
