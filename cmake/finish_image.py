@@ -16,7 +16,12 @@ LOAD_CONFIG = 10
 def main(image_path, map_path):
     with open(map_path, encoding="utf-8", errors="replace") as f:
         link_map = f.read()
-    discarded = link_map.partition("Discarded input sections")[2].partition("Memory Configuration")[0]
+    # The list of discarded sections lies between these two headings; a map without them cannot
+    # show a dropped thunk, so it is refused rather than passed unread.
+    _, heading, rest = link_map.partition("\nDiscarded input sections\n")
+    discarded, end, _ = rest.partition("\nMemory Configuration\n")
+    if not heading or not end:
+        sys.exit(f"{map_path}: no list of discarded input sections in the form of GNU ld")
     dropped = re.findall(r"^ \.text\s.*-delay\.a\((\S+)\)$", discarded, re.M)
     if dropped:
         sys.exit(f"{image_path}: delay-import thunks dropped ({', '.join(dropped)}): "
