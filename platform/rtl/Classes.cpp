@@ -1,5 +1,7 @@
 #include "platform/rtl/Classes.h"
 
+#include <utility>
+
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
 }
@@ -36,4 +38,17 @@ void TComponent::RemoveComponent(TComponent* component) {
     component->owner_ = nullptr;
     RemoveFromHoledList(components_, holes_, component->ownerIndex_,
                         [](TComponent* c, std::size_t index) { c->ownerIndex_ = index; });
+}
+
+const AnsiString& TComponent::Name() const {
+    static const AnsiString none;
+    return name_ ? *name_ : none;
+}
+
+void TComponent::SetName(AnsiString name) {
+    if (name_) {
+        *name_ = std::move(name);
+    } else if (!name.empty()) {
+        name_ = std::make_unique<AnsiString>(std::move(name));
+    }
 }

@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class TObject {
@@ -66,9 +67,12 @@ public:
             if (c) f(c);
     }
 
-    AnsiString Name;
+    // Empty until set; held apart, as most components never get one.
+    const AnsiString& Name() const;
+    void SetName(AnsiString name);
 
 private:
+    std::unique_ptr<AnsiString> name_;
 
     TComponent* owner_ = nullptr;
     std::size_t ownerIndex_ = 0;

@@ -2,9 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
-    font_.SetChangeHandler(
+namespace {
+const TFont& DefaultFont() {
+    static const TFont font;
+    return font;
+}
+const AnsiString kNoText;
+} // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+void TControl::MakeExtras() {
+    // Its font starts as the one it reads now, so making the block changes nothing.
+    const TFont& now = std::as_const(*this).Font();
+    auto extras = std::make_unique<TExtras>();
+    extras->font.Assign(now);
+    extras_ = std::move(extras);
+    extras_->font.SetChangeHandler(
         [](void* control) {
             auto* self = static_cast<TControl*>(control);
             if (!self->syncingFont_) self->parentFont_ = false;
@@ -14,6 +30,16 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
         this);
 }
 
+const AnsiString& TControl::Caption() const {
+    return extras_ ? extras_->caption : kNoText;
+}
+
+const TFont& TControl::Font() const {
+    if (extras_) return extras_->font;
+    if (parentFont_ && parent_) return std::as_const(*parent_).Font();
+    return DefaultFont();
+}
+
 TControl::~TControl() {
     peer_.reset();
     if (parent_) parent_->RemoveControl(this);
@@ -21,6 +47,8 @@ TControl::~TControl() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
+    // A control keeps the font it followed when it leaves its parent.
+    if (parent_ && parentFont_) KeepFont();
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
 }
@@ -60,8 +88,8 @@ void TControl::SetEnabled(bool v) {
 
 void TControl::SetCaption(std::string_view text) {
     // Compared first: the clocks set their texts five times a second, changed once a second.
-    if (text == caption_) return;
-    caption_.assign(text);
+    if (text == Caption()) return;
+    Extras().caption.assign(text);
     Changed(TChange::Text);
 }
 
@@ -80,24 +108,42 @@ void TControl::SetParentColor(bool v) {
 
 TColor TControl::EffectiveColor() const {
     const TControl* c = this;
-    while (c->parentColor_ && c->parent_) c = c->parent_;
+    while (c->parentColor_ && c->parent_)
+        c = c->parent_;
     return c->color_;
+}
+
+void TControl::KeepFont() {
+    if (!extras_ && !(std::as_const(*this).Font() == DefaultFont())) MakeExtras();
 }
 
 void TControl::SetParentFont(bool v) {
     if (v == parentFont_) return;
+    // Off: the control keeps the font it had from its parent.
+    if (!v) KeepFont();
     parentFont_ = v;
     SyncParentFont();
 }
 
-void TControl::SyncParentFont() {
+void TControl::SyncParentFont(bool parentChanged) {
     if (!parentFont_ || !parent_) return;
-    syncingFont_ = true;
-    font_.Assign(parent_->font_);
-    syncingFont_ = false;
+    if (extras_) {
+        syncingFont_ = true;
+        extras_->font.Assign(std::as_const(*parent_).Font());
+        syncingFont_ = false;
+        return;
+    }
+    // Without a font of its own the control reads its parent's: only say it changed. Before, it
+    // read the default one (no parent, or ParentFont off).
+    if (parentChanged || !(std::as_const(*parent_).Font() == DefaultFont())) {
+        Changed(TChange::Font);
+        ParentFontChanged();
+    }
 }
 
-const TFont& TControl::EffectiveFont() const { return font_; }
+const TFont& TControl::EffectiveFont() const {
+    return Font();
+}
 
 void TControl::ParentFontChanged() {}
 
@@ -122,7 +168,8 @@ void TControl::SetParentShowHint(bool v) {
 
 bool TControl::EffectiveShowHint() const {
     const TControl* c = this;
-    while (c->parentShowHint_ && c->parent_) c = c->parent_;
+    while (c->parentShowHint_ && c->parent_)
+        c = c->parent_;
     return c->showHint_;
 }
 
@@ -133,31 +180,31 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+    if (extras_ && extras_->onMouseDown) extras_->onMouseDown(this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+    if (extras_ && extras_->onMouseMove) extras_->onMouseMove(this, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    if (extras_ && extras_->onMouseUp) extras_->onMouseUp(this, button, shift, x, y);
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    if (extras_ && extras_->onClick) extras_->onClick(this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    if (extras_ && extras_->onDblClick) extras_->onDblClick(this);
 }
 
 void TControl::MouseEnter() {
-    if (OnMouseEnter) OnMouseEnter(this);
+    if (extras_ && extras_->onMouseEnter) extras_->onMouseEnter(this);
 }
 
 void TControl::MouseLeave() {
-    if (OnMouseLeave) OnMouseLeave(this);
+    if (extras_ && extras_->onMouseLeave) extras_->onMouseLeave(this);
 }
 
 void* TControl::NativeWindow() const {
@@ -167,7 +214,9 @@ void* TControl::NativeWindow() const {
     return nullptr;
 }
 
-void TControl::SetPeer(std::unique_ptr<TControlPeer> peer) { peer_ = std::move(peer); }
+void TControl::SetPeer(std::unique_ptr<TControlPeer> peer) {
+    peer_ = std::move(peer);
+}
 
 void TControl::Changed(TChange what) {
     if (peer_) {
@@ -203,12 +252,13 @@ void TWinControl::RemoveControl(TControl* c) {
     if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
     c->parent_ = nullptr;
     if (index_) index_->Invalidate();
-    RemoveFromHoledList(controls_, holes_, c->parentIndex_, [](TControl* k, std::size_t index) { k->parentIndex_ = index; });
+    RemoveFromHoledList(controls_, holes_, c->parentIndex_,
+                        [](TControl* k, std::size_t index) { k->parentIndex_ = index; });
 }
 
 void TWinControl::ParentFontChanged() {
     for (TControl* c : controls_)
-        if (c) c->SyncParentFont();
+        if (c) c->SyncParentFont(true);
 }
 
 namespace {
@@ -383,7 +433,8 @@ void TWinControl::DispatchMouseUp(TMouseButton button, TShiftState shift, int x,
     pending_ = t;
     GuardedCall([&] { t->MouseUp(button, shift, Relative(x, ox), Relative(y, oy)); });
     // RemoveControl clears pending_ when the handler freed the control.
-    if (pending_ == t && wasCaptured && inside && button == TMouseButton::mbLeft) GuardedCall([t] { t->Click(); });
+    if (pending_ == t && wasCaptured && inside && button == TMouseButton::mbLeft)
+        GuardedCall([t] { t->Click(); });
     pending_ = nullptr;
 }
 

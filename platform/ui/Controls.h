@@ -16,7 +16,15 @@ class TWinControl;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64
+};
 using TShiftState = unsigned;
 
 using TCursor = int;
@@ -109,7 +117,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
 
-    const AnsiString& Caption() const { return caption_; }
+    const AnsiString& Caption() const;
     void SetCaption(std::string_view text);
 
     TColor Color() const { return color_; }
@@ -119,8 +127,9 @@ public:
     // The colour the control paints with: its own or, with ParentColor, the parent's.
     TColor EffectiveColor() const;
 
-    TFont& Font() { return font_; }
-    const TFont& Font() const { return font_; }
+    // Writing through the non-const form gives the control a font of its own to change.
+    TFont& Font() { return Extras().font; }
+    const TFont& Font() const;
     // With ParentFont the control's font follows its parent's until the control's own is set.
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool v);
@@ -146,13 +155,16 @@ public:
     virtual void MouseEnter();
     virtual void MouseLeave();
 
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    TMouseMoveEvent OnMouseMove;
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
+    // The events, to set: `control.OnClick() = handler`.
+    TMouseEvent& OnMouseDown() { return Extras().onMouseDown; }
+    TMouseEvent& OnMouseUp() { return Extras().onMouseUp; }
+    TMouseMoveEvent& OnMouseMove() { return Extras().onMouseMove; }
+    TNotifyEvent& OnClick() { return Extras().onClick; }
+    TNotifyEvent& OnDblClick() { return Extras().onDblClick; }
+    TNotifyEvent& OnMouseEnter() { return Extras().onMouseEnter; }
+    TNotifyEvent& OnMouseLeave() { return Extras().onMouseLeave; }
+    // True once any event, the caption or the font was written: what a control costs beyond itself.
+    bool HasExtras() const { return extras_ != nullptr; }
 
     TControlPeer* Peer() const { return peer_.get(); }
     // The native window of this control or of the nearest parent that has one.
@@ -166,19 +178,40 @@ public:
 protected:
     void Changed(TChange what);
     virtual void ParentFontChanged();
-    void SyncParentFont();
+    // parentChanged: the parent's font has just changed.
+    void SyncParentFont(bool parentChanged = false);
 
 private:
     friend class TWinControl;
+    // What most controls leave as it was made, kept apart and made on the first write: a map holds
+    // thousands of markers with no event, caption or font of their own. Without it the caption is
+    // empty, the font the default one and no event has a handler.
+    struct TExtras {
+        TMouseEvent onMouseDown;
+        TMouseEvent onMouseUp;
+        TMouseMoveEvent onMouseMove;
+        TNotifyEvent onClick;
+        TNotifyEvent onDblClick;
+        TNotifyEvent onMouseEnter;
+        TNotifyEvent onMouseLeave;
+        AnsiString caption;
+        TFont font;
+    };
+    TExtras& Extras() {
+        if (!extras_) MakeExtras();
+        return *extras_;
+    }
+    void MakeExtras();
+    // Gives the control a font of its own when the one it reads is not the default.
+    void KeepFont();
+
     TWinControl* parent_ = nullptr;
     std::size_t parentIndex_ = 0;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
-    AnsiString caption_;
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
-    TFont font_;
     bool parentFont_ = true;
     bool syncingFont_ = false;
     AnsiString hint_;
@@ -186,6 +219,7 @@ private:
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
     std::unique_ptr<TControlPeer> peer_;
+    std::unique_ptr<TExtras> extras_;
 };
 
 class TGraphicControl : public TControl {

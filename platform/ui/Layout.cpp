@@ -15,7 +15,7 @@ void ApplyFont(TFont& font, const TFontSettings& s) {
 
 void Place(TControl& control, TWinControl& parent, const char* name, int left, int top, int width,
            int height) {
-    if (name) control.Name = name;
+    if (name) control.SetName(name);
     control.SetParent(&parent);
     control.SetBounds(left, top, width, height);
 }

@@ -150,23 +150,22 @@ template <class F, class C, class S> void Apply(F&, C& c, const S& s) {
     Apply(c, s);
 }
 template <class F> void Apply(F& form, TButton& c, const TButtonSettings<F>& s) {
-    if (s.OnClick) c.OnClick = Bind(form, s.OnClick);
+    if (s.OnClick) c.OnClick() = Bind(form, s.OnClick);
 }
 template <class F> void Apply(F& form, TImage& c, const TImageSettings<F>& s) {
     ApplyImage(c, s.PictureKind, s.PictureName, s.PictureWidth, s.PictureHeight, s.ShowHint);
     if (s.OnMouseDown)
-        c.OnMouseDown = [&form, h = s.OnMouseDown](TObject* o, TMouseButton b, TShiftState sh, int x, int y) {
-            (form.*h)(o, b, sh, x, y);
-        };
+        c.OnMouseDown() = [&form, h = s.OnMouseDown](TObject* o, TMouseButton b, TShiftState sh, int x,
+                                                     int y) { (form.*h)(o, b, sh, x, y); };
     if (s.OnMouseMove)
-        c.OnMouseMove = [&form, h = s.OnMouseMove](TObject* o, TShiftState sh, int x, int y) {
+        c.OnMouseMove() = [&form, h = s.OnMouseMove](TObject* o, TShiftState sh, int x, int y) {
             (form.*h)(o, sh, x, y);
         };
 }
 template <class F> void Apply(F& form, TStringGrid& c, const TStringGridSettings<F>& s) {
     ApplyGrid(c, s.Color, s.Font, s.ColCount, s.FixedCols, s.RowCount, s.FixedRows, s.DefaultRowHeight,
               s.ColWidths);
-    if (s.OnDblClick) c.OnDblClick = Bind(form, s.OnDblClick);
+    if (s.OnDblClick) c.OnDblClick() = Bind(form, s.OnDblClick);
 }
 } // namespace LayoutDetail
 

@@ -29,7 +29,7 @@ TEST(CreateControls, PlacesEachRowInItsParentAndRefusesAnotherClassesSettings) {
     };
     CreateControls(form, std::span<const TRow>(rows));
     ASSERT_NE(form.Label, nullptr);
-    EXPECT_EQ(form.Box->Name, "Box");
+    EXPECT_EQ(form.Box->Name(), "Box");
     EXPECT_EQ(form.Label->Parent(), form.Box);
     EXPECT_EQ(form.Label->Left(), 4);
     EXPECT_EQ(form.Label->Caption(), "名前");

@@ -82,8 +82,8 @@ TEST_F(LinkLabel, HoverShowsHoverColorAndTheTargetAsHintThenPutsTheColourBack) {
         const char* Hint;
     } cases[] = {{"", "http://example.com/"}, {"C:\\Quillmere\\readme.htm", "C:\\Quillmere\\readme.htm"}};
     int entered = 0, left = 0;
-    label->OnMouseEnter = [&](TObject*) { ++entered; };
-    label->OnMouseLeave = [&](TObject*) { ++left; };
+    label->OnMouseEnter() = [&](TObject*) { ++entered; };
+    label->OnMouseLeave() = [&](TObject*) { ++left; };
     label->Font().SetColor(clGreen);
     label->HoverColor = clRed;
     for (const auto& c : cases) {
