@@ -10,6 +10,19 @@ cmd_version=40005
 # "Quillmere", an ideographic space, "都市データ".
 edit=$(printf 'Quillmere\xe3\x80\x80都市データ')
 
+# qm_control_at PLACE [TITLE]: the handle of the child of TITLE (the main window unless given) at
+# PLACE, as `qmdriver list` prints it ("x,y,wxh").
+qm_control_at() {
+    qmd list "${2:-Quillmere}" | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
+}
+
+# qm_main_controls: map, and name[1..2] and difference[1..2] of clock lines 1 and 2, as selectors.
+qm_main_controls() {
+    map=hwnd=$(qm_control_at "8,0,368x190")
+    name=([1]=hwnd=$(qm_control_at "24,232,121x17") [2]=hwnd=$(qm_control_at "24,256,121x17"))
+    difference=([1]=hwnd=$(qm_control_at "280,232,89x17") [2]=hwnd=$(qm_control_at "280,256,89x17"))
+}
+
 # qm_add_city NAME DIFFERENCE X Y: in the open edit window, a new row registered with OK (after its
 # question) and applied to the map.
 qm_add_city() {

@@ -10,10 +10,6 @@ printf '%s\r\n' 'カイロ,2,200,80' 'ソウル,9,296,77' 'ロンドン,0,169,58
 e2e_copy_quillmere
 grid_title=$(printf 'Quillmere\xe3\x80\x80都市データ')
 
-control_at() {
-    qmd list "${2:-Quillmere}" | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
-}
-
 # The focus events a client hears for these markers, one a line; the markers' children as the
 # map's tree lists them.
 declare -A child_of=([カイロ]=2 [ソウル]=3 [ロンドン]=4 [デリー]=5)
@@ -45,9 +41,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_log "under LC_CTYPE=$locale"
     e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
-    map=hwnd=$(control_at "8,0,368x190")
-    name=([1]=hwnd=$(control_at "24,232,121x17") [2]=hwnd=$(control_at "24,256,121x17"))
-    difference=([1]=hwnd=$(control_at "280,232,89x17") [2]=hwnd=$(control_at "280,256,89x17"))
+    qm_main_controls
 
     # Every marker through oleacc, Tokyo first, at its square (the panel lies at 8,0 in the window).
     e2e_expect_eq "$(qmd acc Quillmere "$map" tree)" \

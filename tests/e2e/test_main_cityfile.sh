@@ -5,10 +5,6 @@
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
-control_at() {
-    qmd list Quillmere | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
-}
-
 e2e_copy_quillmere
 for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_log "no city file, under LC_CTYPE=$locale"
@@ -18,8 +14,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         e2e_fail "unexpected error report: $report"
     qmd press "アプリケーション エラー" ok
     qmd wait Quillmere >/dev/null
-    qmd text Quillmere "hwnd=$(control_at "24,232,121x17")" --equals "ロンドン" >/dev/null
-    qmd text Quillmere "hwnd=$(control_at "24,256,121x17")" --equals "ニューヨーク" >/dev/null
+    qmd text Quillmere "hwnd=$(qm_control_at "24,232,121x17")" --equals "ロンドン" >/dev/null
+    qmd text Quillmere "hwnd=$(qm_control_at "24,256,121x17")" --equals "ニューヨーク" >/dev/null
     qmd status Quillmere --panel 1 --equals 2 >/dev/null
     qmd close Quillmere
     e2e_wait_exit
@@ -31,8 +27,8 @@ awk 'BEGIN { for (i = 0; i < 100000; i++) printf "都市%d,%d,%d,%d\r\n", i, i %
 e2e_start Quillmere.exe
 qmd --timeout 60 status Quillmere --panel 1 --equals 100000 >/dev/null
 # The last city (99999: difference 12, at 281,83) lies over every earlier one at its place.
-qmd click Quillmere "hwnd=$(control_at "8,0,368x190")" right 283 85
-qmd text Quillmere "hwnd=$(control_at "24,256,121x17")" --equals "都市99999" >/dev/null
-qmd text Quillmere "hwnd=$(control_at "280,256,89x17")" --equals "(GMT＋12:00)" >/dev/null
+qmd click Quillmere "hwnd=$(qm_control_at "8,0,368x190")" right 283 85
+qmd text Quillmere "hwnd=$(qm_control_at "24,256,121x17")" --equals "都市99999" >/dev/null
+qmd text Quillmere "hwnd=$(qm_control_at "280,256,89x17")" --equals "(GMT＋12:00)" >/dev/null
 qmd close Quillmere
 e2e_wait_exit

@@ -24,10 +24,6 @@ presses=(
 # line -> top of its labels in the window's client area
 line_top=([0]=208 [1]=232 [2]=256)
 
-control_at() {
-    qmd list Quillmere | awk -v place="rect=$1" '$0 ~ " " place " " { print $1; exit }'
-}
-
 seconds_of() {
     date -u -d "$(tr / - <<<"$1")" +%s
 }
@@ -36,9 +32,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_log "under LC_CTYPE=$locale"
     e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
-    map=hwnd=$(control_at "8,0,368x190")
-    name=([1]=hwnd=$(control_at "24,232,121x17") [2]=hwnd=$(control_at "24,256,121x17"))
-    difference=([1]=hwnd=$(control_at "280,232,89x17") [2]=hwnd=$(control_at "280,256,89x17"))
+    qm_main_controls
 
     for row in "${presses[@]}"; do
         IFS='|' read -r press line expected_name expected_difference <<<"$row"
@@ -67,7 +61,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     # The clock ticks on inside the About dialog's modal loop.
     qmd command Quillmere 40005
     qmd wait バージョン情報 >/dev/null
-    tokyo=hwnd=$(control_at "144,${line_top[0]},137x17")
+    tokyo=hwnd=$(qm_control_at "144,${line_top[0]},137x17")
     later=$(date -u -d "@$(($(seconds_of "$(qmd text Quillmere "$tokyo")") + 2))" '+%Y/%m/%d %H:%M:%S')
     qmd text Quillmere "$tokyo" --equals "$later" >/dev/null
     qmd button バージョン情報 OK
