@@ -170,12 +170,14 @@ void TFormMain::MenuDataloadClick(TObject*) {
 void TFormMain::MenuDataEditClick(TObject*) {
     auto* form = new TFormGrid(this);
     form->SetData();
-    int left = Left() + OuterWidth();
-    int top = Top();
-    // Beside the main window, but never entirely off the screen (docs/behaviour.md).
-    const TRect area = Realisation().WorkArea();
-    if (left >= area.Right) left = std::max(area.Left, area.Right - form->OuterWidth());
-    if (top >= area.Bottom) top = std::max(area.Top, area.Bottom - form->OuterHeight());
+    // Beside the main window where it fits; else moved the least into the work area of the main
+    // window's monitor, its title bar inside when it is larger (docs/behaviour.md).
+    const TRect area = Realisation().WorkArea(*this);
+    const auto fit = [](int place, int size, int low, int high) {
+        return std::max(low, std::min(place, high - size));
+    };
+    const int left = fit(Left() + OuterWidth(), form->OuterWidth(), area.Left, area.Right);
+    const int top = fit(Top(), form->OuterHeight(), area.Top, area.Bottom);
     form->SetBounds(left, top, form->ClientWidth(), form->ClientHeight());
     form->Show();
 }

@@ -37,6 +37,8 @@ public:
     std::vector<TShownMessageBox> Boxes;
     // Decides how a modal form ends, while it is shown; the default ends it with mrCancel.
     std::function<TModalResult(TCustomForm&)> OnShowModal;
+    // The work area every form is taken to be on.
+    TRect Work{0, 0, 1024, 738};
 
     // Ticks every enabled timer once.
     void FireTimers();
@@ -56,7 +58,7 @@ public:
     void ReleaseLater(TCustomForm& form) override;
     void Run(TApplication& application) override;
     void Terminate() override { terminated_ = true; }
-    TRect WorkArea() override { return {0, 0, 1024, 738}; }
+    TRect WorkArea(const TCustomForm&) override { return Work; }
 
     // Frame sizes the headless forms pretend to have.
     static constexpr int kFrameWidth = 6;

@@ -52,8 +52,9 @@ public:
     virtual void ReleaseLater(TCustomForm& form) = 0;
     virtual void Run(TApplication& application) = 0;
     virtual void Terminate() = 0;
-    // The usable screen area (without task bar), for keeping windows in view.
-    virtual TRect WorkArea() = 0;
+    // The usable area (without task bar) of the monitor the form is on, or nearest to, for
+    // keeping windows in view.
+    virtual TRect WorkArea(const TCustomForm& form) = 0;
 };
 
 TRealisation& Realisation();

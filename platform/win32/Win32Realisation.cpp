@@ -185,8 +185,16 @@ void TWin32Realisation::Terminate() {
     PostQuitMessage(0);
 }
 
-TRect TWin32Realisation::WorkArea() {
+TRect TWin32Realisation::WorkArea(const TCustomForm& form) {
+    auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
+    HMONITOR monitor = peer && peer->Handle() ? MonitorFromWindow(peer->Handle(), MONITOR_DEFAULTTONEAREST)
+                                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
     RECT r{0, 0, 1024, 768};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    if (monitor && GetMonitorInfoW(monitor, &info))
+        r = info.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
     return {r.left, r.top, r.right, r.bottom};
 }

@@ -30,7 +30,7 @@ public:
     void ReleaseLater(TCustomForm& form) override;
     void Run(TApplication& application) override;
     void Terminate() override;
-    TRect WorkArea() override;
+    TRect WorkArea(const TCustomForm& form) override;
 
     // Called by the hidden window for each WM_TIMER.
     void TimerTick(std::uintptr_t id);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The data edit window and the About box at 96, 120, 144, 168 and 192 dpi (LogPixels of the prefix)
-# and after a move to a monitor of another scale: their layouts at the exact factor, the grid with
-# the same whole rows in view (a page down from the first city reaches the tenth), and no label's
-# text cut off at its bounds.
+# and after a move to a monitor of another scale: the edit window beside the main window or moved
+# wholly onto the screen, their layouts at the exact factor, the grid with the same whole rows in
+# view (a page down from the first city reaches the tenth), and no label's text cut off at its bounds.
 # Five starts of the program: slow when the machine is busy.
 E2E_TIME_LIMIT=280
 source "$(dirname "$0")/harness.sh"
@@ -52,6 +52,24 @@ expect_ink_inside() {
     done
 }
 
+# expect_beside: the edit window's frame beside the main window's (top to top, left edge to its
+# right edge) where that lies wholly on the screen, else moved the least into it.
+expect_beside() {
+    local sw sh mw mh mx my ew eh ex ey left top
+    read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+    IFS='x+' read -r mw mh mx my <<<"$(qmd list Quillmere | head -n1 | sed -n 's/.* frame=\([^ ]*\) .*/\1/p')"
+    IFS='x+' read -r ew eh ex ey <<<"$(qmd list "$edit" | head -n1 | sed -n 's/.* frame=\([^ ]*\) .*/\1/p')"
+    left=$((mx + mw)) top=$my
+    if ((left + ew > sw)); then
+        left=$((sw - ew))
+        e2e_log "the edit window at $dpi dpi is moved $((mx + mw - left)) px to the left"
+    fi
+    ((top + eh <= sh)) || top=$((sh - eh))
+    ((left >= 0)) || left=0
+    ((top >= 0)) || top=0
+    e2e_expect_eq "$ex,$ey" "$left,$top" "the edit window's place at $dpi dpi (${ew}x$eh)"
+}
+
 check_edit_window() {
     e2e_log "the edit window at $dpi dpi"
     expect_layout "$edit" 361 361 "QuillmereGrid|$(place 8 8 345 225)" "QuillmerePanel|$(place 8 240 345 97)" \
@@ -90,8 +108,14 @@ for dpi in 96 120 144 168 192; do
     e2e_set_dpi "$dpi"
     e2e_start Quillmere.exe
     qmd wait Quillmere >/dev/null
-    qmd command Quillmere "$cmd_dataedit"
+    if [ "$dpi" -ge 168 ]; then
+        # By the menu's keys.
+        qmd type Quillmere alt+f e
+    else
+        qmd command Quillmere "$cmd_dataedit"
+    fi
     qmd wait "$edit" >/dev/null
+    expect_beside
     check_edit_window
     if [ "$dpi" = 120 ]; then
         # Moved to a monitor at 144 dpi: laid out again at that factor, from the first city again.

@@ -103,13 +103,41 @@ TEST_F(MainMenu, DataEditOpensAFilledWindowBesideTheMainWindowEachTime) {
 }
 
 TEST_F(MainMenu, AnEditWindowThatWouldOpenOffTheScreenIsMovedIntoView) {
-    const TRect area = headless.WorkArea();
-    FormMain->SetBounds(area.Right - 10, area.Bottom + 40, FormMain->ClientWidth(), FormMain->ClientHeight());
     Choose(FormMain->MenuDataEdit);
-    TFormGrid* w = EditWindows().at(0);
-    EXPECT_LT(w->Left(), area.Right);
-    EXPECT_GE(w->Left() + w->OuterWidth(), area.Left);
-    EXPECT_LT(w->Top(), area.Bottom);
+    const int mainW = FormMain->OuterWidth(), editW = EditWindows().at(0)->OuterWidth(),
+              editH = EditWindows().at(0)->OuterHeight();
+    const int beside = 100 + mainW;
+    struct Case {
+        const char* what;
+        TRect work;
+        int mainLeft, mainTop;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"fits beside", {0, 0, 1600, 900}, 100, 50, beside, 50},
+        {"fits to the last pixel", {0, 0, beside + editW, 50 + editH}, 100, 50, beside, 50},
+        {"one pixel over the right edge", {0, 0, beside + editW - 1, 900}, 100, 50, beside - 1, 50},
+        {"half over the bottom", {0, 0, 1600, 900}, 100, 900 - editH / 2, beside, 900 - editH},
+        {"entirely off to the right and below", {0, 0, 1024, 738}, 1014, 778, 1024 - editW, 738 - editH},
+        {"on a monitor left of the primary", {-1600, 0, 0, 900}, -mainW - 100, 50, -editW, 50},
+        {"main window partly off the left", {0, 0, 1600, 900}, -mainW - 50, 50, 0, 50},
+        {"above a task bar at the top", {0, 40, 1600, 900}, 100, 10, beside, 40},
+        {"larger than the work area", {200, 100, 200 + editW - 20, 100 + editH - 20}, 50, 300, 200, 100},
+        {"larger, beside lies left of it", {1000, 100, 1000 + editW - 1, 900}, 100, 50, 1000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless.Work = c.work;
+        FormMain->SetBounds(c.mainLeft, c.mainTop, FormMain->ClientWidth(), FormMain->ClientHeight());
+        const std::size_t before = EditWindows().size();
+        Choose(FormMain->MenuDataEdit);
+        const std::vector<TFormGrid*> windows = EditWindows();
+        ASSERT_EQ(windows.size(), before + 1);
+        TFormGrid* w = windows.back();
+        EXPECT_EQ(w->Left(), c.left);
+        EXPECT_EQ(w->Top(), c.top);
+        EXPECT_EQ(w->ClientWidth(), 361);
+    }
 }
 
 TEST_F(MainMenu, ReadMeOpensTheFileBesideTheExecutableOrSaysItCannot) {
