@@ -98,7 +98,12 @@ if(QUILLMERE_TESTS)
     add_executable(versionprobe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/versionprobe/versionprobe.cpp)
     target_link_options(versionprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
     target_link_libraries(versionprobe PRIVATE quillmere_versioninformation quillmere_win32)
-    add_custom_target(e2e_programs DEPENDS fixture_noversion fixture_englishonly fixture_marker versionprobe)
+    # A container's key tip when its window goes while the tip shows.
+    add_executable(keytipprobe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/keytip/keytip.cpp)
+    target_link_options(keytipprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
+    target_link_libraries(keytipprobe PRIVATE quillmere_win32)
+    add_custom_target(e2e_programs DEPENDS fixture_noversion fixture_englishonly fixture_marker versionprobe
+        keytipprobe)
 endif()
 
 # The floor of the whole-process benchmark (bench/wine/process.sh): one window and a timer that does

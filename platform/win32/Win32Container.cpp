@@ -120,6 +120,9 @@ TContainerPeer::TContainerPeer(TWinControl& control, int dpi) : TWin32Peer(contr
 
 TContainerPeer::~TContainerPeer() {
     DropHotTip();
+    // The window goes without a WM_KILLFOCUS that reaches us: a key tip shown now would stay on
+    // the screen, tracked for a window that is no more.
+    DropKeyTip();
 }
 
 void TContainerPeer::RealiseChildren() {
