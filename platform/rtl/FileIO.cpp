@@ -110,14 +110,13 @@ bool RewriteFromStart(IFile& file, std::string_view bytes) {
     return file.Rewind() && file.Write(bytes) && file.Truncate() && file.Flush();
 }
 
-// Puts bytes over the content of a file that has other names too, so that every name sees them.
-// The new bytes are already complete on disk beside it, so a failure here is rare; it puts the
-// old bytes back.
-void RewriteInPlace(IFile& file, std::uintmax_t size, std::string_view bytes) {
-    const std::string old = ReadFromStart(file, size);
-    if (RewriteFromStart(file, bytes)) return;
-    RewriteFromStart(file, old);
-    ThrowWrite();
+// The complete new copy beside target, under a name that no later save removes; where it stays
+// when that rename fails.
+TPath KeepCopy(IFileSystem& files, const TPath& target, const TPath& copy) {
+    TPath name = target.filename();
+    name += "." + RandomHex() + ".new";
+    const TPath kept = InFolder(target.parent_path(), name);
+    return files.Rename(copy, kept) ? kept : copy;
 }
 
 // A save killed part way leaves its temporary file; one older than this save is nobody's any more.
@@ -192,8 +191,16 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     file.reset();
 
     if (inPlace) {
-        RewriteInPlace(*existing.File, existing.Size, bytes);
-        return; // the temporary copy goes with temp
+        // The new bytes are already complete on disk beside it, so a failure here is rare; the
+        // old bytes are put back.
+        const std::string old = ReadFromStart(*existing.File, existing.Size);
+        if (RewriteFromStart(*existing.File, bytes)) return; // the temporary copy goes with temp
+        if (RewriteFromStart(*existing.File, old)) ThrowWrite();
+        // The file may hold neither: the new copy is the only whole table left (docs/behaviour.md).
+        existing.File.reset();
+        temp.Release();
+        const AnsiString named = PathToAnsi(path), kept = PathToAnsi(KeepCopy(files, target, tempPath));
+        throw EWriteError(Format(Msg::kRewriteNotUndone, {std::string_view(named), std::string_view(kept)}));
     }
     bool moved = false;
     if (replacing) {

@@ -24,5 +24,7 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 // file with several names is written in place once the new file is complete, so all names see it.
 // Temporary files of this pattern that earlier saves left beside it are removed (docs/behaviour.md).
 // Throws EFCreateError when the file cannot be created or replaced (missing folder, read-only or
-// locked file), EWriteError when the bytes do not all reach the disk (disk full).
+// locked file), EWriteError when the bytes do not all reach the disk (disk full). When a file written
+// in place can be given neither the new bytes nor its old ones back, the message says it may be
+// damaged and names the file beside it that keeps the new bytes (docs/behaviour.md).
 void WriteFileSafely(const TPath& path, std::string_view bytes);

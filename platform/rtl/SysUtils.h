@@ -56,6 +56,11 @@ inline constexpr const char* kNotFloat = "'%s' は正しい浮動小数点数で
 inline constexpr const char* kFOpen = "ファイル %s は開けません";
 inline constexpr const char* kFCreate = "ファイル %s を作成できません";
 inline constexpr const char* kWriteError = "ストリームへの書き込みエラー";
+// A file written in place that could be put back neither to the new bytes nor to the old ones:
+// the file, then where the complete new bytes are.
+inline constexpr const char* kRewriteNotUndone =
+    "ファイル %s の書き換えに失敗し，元の内容にも戻せませんでした。ファイルが壊れているおそれがあります。"
+    "保存しようとしたデータは %s に残っています";
 inline constexpr const char* kListIndex = "リストのインデックスが範囲を超えています (%d)";
 inline constexpr const char* kInvalidCast = "無効なクラスキャストです";
 inline constexpr const char* kOutOfMemory = "メモリが足りません";

@@ -25,16 +25,18 @@ using namespace std::string_literals;
 using Rows = std::vector<std::vector<AnsiString>>;
 
 namespace {
-enum class TSaveStep { Create, Write, Flush, Replace };
+// Restore: the rewrite in place fails, and so does putting the old bytes back.
+enum class TSaveStep { Create, Write, Flush, Replace, Restore };
 
-// The first write fails after half of its bytes; later ones pass.
+// The first failWrites writes fail after half of their bytes; later ones pass.
 class TFaultyFile final : public IFile {
 public:
-    TFaultyFile(std::unique_ptr<IFile> file, bool failWrite, bool failFlush)
-        : file_(std::move(file)), failWrite_(failWrite), failFlush_(failFlush) {}
+    TFaultyFile(std::unique_ptr<IFile> file, int failWrites, bool failFlush)
+        : file_(std::move(file)), failWrites_(failWrites), failFlush_(failFlush) {}
     long long Read(char* to, std::size_t count) override { return file_->Read(to, count); }
     bool Write(std::string_view bytes) override {
-        if (!std::exchange(failWrite_, false)) return file_->Write(bytes);
+        if (failWrites_ == 0) return file_->Write(bytes);
+        --failWrites_;
         file_->Write(bytes.substr(0, bytes.size() / 2));
         return false;
     }
@@ -45,7 +47,8 @@ public:
 
 private:
     std::unique_ptr<IFile> file_;
-    bool failWrite_, failFlush_;
+    int failWrites_;
+    bool failFlush_;
 };
 
 // While it lives, saves go through the native file system and fail at one step: creating the
@@ -60,16 +63,16 @@ public:
     }
     TExistingFile OpenExisting(const TPath& path) override {
         TExistingFile existing = real_.OpenExisting(path);
+        const int failWrites = step_ == TSaveStep::Replace ? 1 : step_ == TSaveStep::Restore ? 2 : 0;
         if (existing.File)
-            existing.File =
-                std::make_unique<TFaultyFile>(std::move(existing.File), step_ == TSaveStep::Replace, false);
+            existing.File = std::make_unique<TFaultyFile>(std::move(existing.File), failWrites, false);
         return existing;
     }
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
         if (step_ == TSaveStep::Create) return nullptr;
         std::unique_ptr<IFile> file = real_.CreateNew(path, nameTaken);
         if (!file) return file;
-        return std::make_unique<TFaultyFile>(std::move(file), step_ == TSaveStep::Write,
+        return std::make_unique<TFaultyFile>(std::move(file), step_ == TSaveStep::Write ? 1 : 0,
                                              step_ == TSaveStep::Flush);
     }
     bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) override {
@@ -426,6 +429,38 @@ TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
         EXPECT_EQ(FilesIn(app), appFiles);
         EXPECT_EQ(FilesIn(shared), sharedFiles);
     }
+}
+
+TEST_F(CsvFile, ARewriteInPlaceThatCannotBeUndoneSaysSoAndKeepsTheNewBytes) {
+    const fs::path real = folder_ / "real.csv", name = folder_ / "citydata.csv";
+    WriteBytes(real, "old\r\n");
+    fs::create_hard_link(real, name);
+    const std::set<std::string> before = FilesIn(folder_);
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+
+    const Caught caught = CatchFrom([&] {
+        TFaultyFileSystem faulty(TSaveStep::Restore);
+        SaveGridToCsvFile(grid, name);
+    });
+    // The file is half written twice over; one new file beside it holds the whole new table.
+    EXPECT_NE(ReadBytes(name), "old\r\n");
+    EXPECT_NE(ReadBytes(name), "a,1,2,3\r\n");
+    std::vector<std::string> added;
+    for (const std::string& file : FilesIn(folder_))
+        if (!before.count(file)) added.push_back(file);
+    ASSERT_EQ(added.size(), 1u);
+    const fs::path kept = folder_ / added[0];
+    EXPECT_EQ(ReadBytes(kept), "a,1,2,3\r\n");
+    EXPECT_EQ(caught.className, "EWriteError");
+    EXPECT_EQ(caught.message, Format(Msg::kRewriteNotUndone, {std::string_view(PathToAnsi(name.native())),
+                                                              std::string_view(PathToAnsi(kept.native()))}));
+
+    // A later save leaves it: it may be the only good copy.
+    SaveGridToCsvFile(grid, name);
+    EXPECT_EQ(ReadBytes(real), "a,1,2,3\r\n");
+    EXPECT_EQ(ReadBytes(kept), "a,1,2,3\r\n");
 }
 
 TEST_F(CsvFile, SaveRemovesOnlyItsOwnTemporaryFilesLeftByEarlierSaves) {
