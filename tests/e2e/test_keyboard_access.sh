@@ -129,6 +129,14 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_expect_eq "$(qmd acc "$grid_title" class=QuillmereGrid hit $((cx + 3)) $((cy + 3)) |
         sed 's/.* role=\([a-z]*\) name="\([^"]*\)".*/\1 \2/')" "cell ソウル" "the hit test on a cell"
     e2e_expect_eq "$(grid_events left)" "$(grid_focus_events 3)" "the grid's events of left"
+    # データ適応 rebuilds the map's markers from the grid, without the deleted row: a client hears
+    # the map's reorder. The focus stays in the edit window, so no marker's focus is announced.
+    qmd button "$grid_title" "削除"
+    qmd msgbox "データ削除" --equals "ロンドンを削除します。よろしいですか？" >/dev/null
+    qmd press "データ削除" ok
+    heard=$(qmd --events button "$grid_title" "データ適応")
+    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図"' "$map")" "the events of データ適応"
+    qmd status Quillmere --panel 1 --equals 3 >/dev/null
     qmd close "$grid_title"
 
     # The About box reads product, version, copyright, comments: top to bottom.

@@ -55,8 +55,8 @@ const wchar_t kUsage[] =
     L"                                then its children, one a line, indented\n"
     L"  acc TITLE [SEL] hit X Y       the child at a point of the window's client area\n"
     L"  acc TITLE [SEL] do CHILD      its child's default action\n"
-    L"type and command take --events: print the focus and reorder events the window's process raised\n"
-    L"meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
+    L"type, command and button take --events: print the focus and reorder events the window's process\n"
+    L"raised meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -783,7 +783,7 @@ void CmdButton(const Options& options) {
         if (!t.hwnd) throw Failure{L"no button \"" + text + L"\""};
     }
     NoMoreArgs(options, next);
-    PressButton(t.hwnd);
+    WithEvents(options, t.top, [&] { PressButton(t.hwnd); });
 }
 
 void CmdSetText(const Options& options) {
@@ -1174,8 +1174,8 @@ Options ParseOptions(int argc, wchar_t** argv, std::wstring& command) {
 int Run(int argc, wchar_t** argv) {
     std::wstring command;
     Options options = ParseOptions(argc, argv, command);
-    if (options.events && command != L"type" && command != L"command")
-        throw UsageError{L"--events goes with type or command"};
+    if (options.events && command != L"type" && command != L"command" && command != L"button")
+        throw UsageError{L"--events goes with type, command or button"};
     if (command == L"wait")
         CmdWait(options);
     else if (command == L"gone")
