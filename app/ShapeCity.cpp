@@ -1,6 +1,28 @@
 #include "app/ShapeCity.h"
 
 #include "app/FormMain.h"
+#include "platform/rtl/SlotPool.h"
+
+namespace {
+TSlotPool& Pool() {
+    // Never destroyed: a marker may be freed by an owner that outlives static destruction.
+    static TSlotPool& pool = *new TSlotPool(sizeof(TShapeCity), 128);
+    return pool;
+}
+} // namespace
+
+void* TShapeCity::operator new(std::size_t size) {
+    // A class derived from the marker is larger: it comes from the ordinary heap.
+    return size == sizeof(TShapeCity) ? Pool().Allocate() : ::operator new(size);
+}
+
+void TShapeCity::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    if (size == sizeof(TShapeCity))
+        Pool().Release(p);
+    else
+        ::operator delete(p);
+}
 
 TShapeCity::TShapeCity(TComponent* owner) : TShape(owner) {
     SetHeight(5);

@@ -6,14 +6,18 @@ class TShapeCity : public TShape {
 public:
     explicit TShapeCity(TComponent* owner);
 
-    // Index in the main window's marker set.
+    // Index in the main window's marker set. Before Difference: no padding between them.
     int ID = 0;
     // GMT difference in hours, east positive.
     double Difference = 0;
-    // Hides the inherited event: a marker's presses go to the main window only.
-    TMouseEvent OnMouseDown;
 
+    // Hands the press to the main window only: the inherited step does not run, so a handler
+    // set through OnMouseDown() is never called.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     // White gets a black outline; any other colour fills the whole dot.
     void setColor(TColor color);
+
+    // Markers come by the hundred thousand and go all at once: they live in whole chunks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 };

@@ -197,10 +197,15 @@ void BuildMarkers(benchmark::State& state) {
     FormMain->CityGrid->SetCells(3, 0, "x");
     FormMain->setCity();
     FormMain->CityGrid->LoadFromCsvFile(city.file);
-    const double table = static_cast<double>(mallinfo2().uordblks);
+    // Blocks malloc maps on their own count too.
+    auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    const double table = heap();
     FormMain->setCity();
     FormMain->Panel->ControlAtPos(0, 0); // the grid the markers are found through counts too
-    const double after = static_cast<double>(mallinfo2().uordblks);
+    const double after = heap();
     state.counters["bytes_per_marker"] = (after - table) / rows;
     for (auto _ : state) {
         if (state.range(1)) {

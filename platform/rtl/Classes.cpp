@@ -11,44 +11,48 @@ TComponent::~TComponent() {
     if (owner_) owner_->RemoveComponent(this);
 }
 
+TComponent::TMore& TComponent::More() {
+    if (!more_) more_ = std::make_unique<TMore>();
+    return *more_;
+}
+
 void TComponent::DestroyComponents() {
+    if (!more_) return;
     // Newest first, so that later components, which may refer to earlier ones, go first.
-    while (!components_.empty()) {
-        TComponent* last = components_.back();
-        components_.pop_back();
+    std::vector<TComponent*>& list = more_->components;
+    while (!list.empty()) {
+        TComponent* last = list.back();
+        list.pop_back();
         if (!last) {
-            --holes_;
+            --more_->holes;
             continue;
         }
         last->owner_ = nullptr;
         last->Free();
     }
-    holes_ = 0;
+    more_->holes = 0;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_) component->owner_->RemoveComponent(component);
+    std::vector<TComponent*>& list = More().components;
     component->owner_ = this;
-    component->ownerIndex_ = components_.size();
-    components_.push_back(component);
+    component->ownerIndex_ = list.size();
+    list.push_back(component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
     if (component->owner_ != this) return;
     component->owner_ = nullptr;
-    RemoveFromHoledList(components_, holes_, component->ownerIndex_,
+    RemoveFromHoledList(more_->components, more_->holes, component->ownerIndex_,
                         [](TComponent* c, std::size_t index) { c->ownerIndex_ = index; });
 }
 
 const AnsiString& TComponent::Name() const {
     static const AnsiString none;
-    return name_ ? *name_ : none;
+    return more_ ? more_->name : none;
 }
 
 void TComponent::SetName(AnsiString name) {
-    if (name_) {
-        *name_ = std::move(name);
-    } else if (!name.empty()) {
-        name_ = std::make_unique<AnsiString>(std::move(name));
-    }
+    if (more_ || !name.empty()) More().name = std::move(name);
 }

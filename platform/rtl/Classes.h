@@ -56,27 +56,36 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     TComponent* Owner() const { return owner_; }
-    int ComponentCount() const { return static_cast<int>(components_.size() - holes_); }
+    int ComponentCount() const {
+        return more_ ? static_cast<int>(more_->components.size() - more_->holes) : 0;
+    }
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
     // Frees every owned component now, newest first.
     void DestroyComponents();
     // The owned components in creation order.
     template <class F> void ForEachComponent(F&& f) const {
-        for (TComponent* c : components_)
+        if (!more_) return;
+        for (TComponent* c : more_->components)
             if (c) f(c);
     }
 
-    // Empty until set; held apart, as most components never get one.
+    // Empty until set.
     const AnsiString& Name() const;
     void SetName(AnsiString name);
 
 private:
-    std::unique_ptr<AnsiString> name_;
+    // A name and components of its own: what a form has and a map's many markers never do, so
+    // it is kept apart and made on the first need.
+    struct TMore {
+        AnsiString name;
+        // Freed slots stay null until compaction, so freeing many components stays linear.
+        std::vector<TComponent*> components;
+        std::size_t holes = 0;
+    };
+    TMore& More();
 
+    std::unique_ptr<TMore> more_;
     TComponent* owner_ = nullptr;
     std::size_t ownerIndex_ = 0;
-    // Freed slots stay null until compaction, so freeing many components stays linear.
-    std::vector<TComponent*> components_;
-    std::size_t holes_ = 0;
 };

@@ -205,21 +205,22 @@ private:
     // Gives the control a font of its own when the one it reads is not the default.
     void KeepFont();
 
+    // Widest first and the flags in one byte at the end: no padding between members.
     TWinControl* parent_ = nullptr;
     std::size_t parentIndex_ = 0;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool visible_ = true;
-    bool enabled_ = true;
     TColor color_ = clBtnFace;
-    bool parentColor_ = false;
-    bool parentFont_ = true;
-    bool syncingFont_ = false;
-    AnsiString hint_;
-    bool showHint_ = false;
-    bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
+    AnsiString hint_;
     std::unique_ptr<TControlPeer> peer_;
     std::unique_ptr<TExtras> extras_;
+    bool visible_ : 1 = true;
+    bool enabled_ : 1 = true;
+    bool parentColor_ : 1 = false;
+    bool parentFont_ : 1 = true;
+    bool syncingFont_ : 1 = false;
+    bool showHint_ : 1 = false;
+    bool parentShowHint_ : 1 = true;
 };
 
 class TGraphicControl : public TControl {

@@ -193,6 +193,19 @@ TEST_F(MainWindow, MarkerPressesMoveTheSlotsAndTheirColours) {
     EXPECT_EQ(Line1().Name, "ロンドン");
 }
 
+TEST_F(MainWindow, AMarkersPressesGoToTheMainWindowOnlyNeverToItsOwnHandler) {
+    WriteCityFile(kThreeCities);
+    StartMainWindow();
+    TShapeCity* delhi = FormMain->ShapeCities[2];
+    int calls = 0;
+    delhi->OnMouseDown() = [&calls](TObject*, TMouseButton, TShiftState, int, int) { ++calls; };
+    for (TMouseButton button : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle})
+        ClickMarker(delhi, button);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(FormMain->City1, delhi);
+    EXPECT_EQ(FormMain->City2, delhi);
+}
+
 TEST_F(MainWindow, AClickFromANonMarkerWhitensTheOldMarkerThenFailsTheCast) {
     WriteCityFile(kThreeCities);
     StartMainWindow();
