@@ -103,6 +103,23 @@ std::optional<double> ParseFloat(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
 
+    // Whole, half and quarter hours, as city files hold them, are binary fractions: an integer
+    // times a power of two, exact, with no rounding to get right. Anything else goes to strtod.
+    if (exponent.empty() && whole.size() + fraction.size() <= 15) {
+        std::uint64_t digits = 0, fives = 1;
+        for (char c : whole)
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+        for (char c : fraction) {
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+            fives *= 5;
+        }
+        if (digits % fives == 0) {
+            const double value = static_cast<double>(digits / fives) /
+                                 static_cast<double>(std::uint64_t{1} << fraction.size());
+            return negative ? -value : value;
+        }
+    }
+
     // Rebuilt in the one form from_chars reads, whatever separator the user has.
     AnsiString text;
     text.reserve(s.size() + 8);

@@ -6,7 +6,12 @@
 #include <cfenv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +116,39 @@ TEST(StrToFloat, ReadsTheDecimalForms) {
         EXPECT_EQ(value, c.value) << c.text;
     }
     EXPECT_TRUE(std::signbit(StrToFloat("-1e-400")));
+}
+
+// Short decimals take a path of their own when they are binary fractions: it must give the very
+// bits a correctly rounding strtod gives, for those and for their neighbours that are not.
+TEST(StrToFloat, ShortDecimalsReadAsStrtodReadsThemToTheLastBit) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.0",
+                                      ".",
+                                      "-.",
+                                      "999999999999999",
+                                      "99999999999999.5",
+                                      "9999999999999.25",
+                                      "999999999999999.5",
+                                      "0.000000000000001",
+                                      "0.00000000000005",
+                                      "1234567.125",
+                                      "-7.8125",
+                                      "0.0000152587890625"};
+    for (const char* whole : {"", "0", "1", "5", "9", "12", "-5", "+14", "-12", "003", "4294967296"})
+        for (int digits = 1, count = 10; digits <= 3; ++digits, count *= 10)
+            for (int f = 0; f < count; ++f) {
+                char text[40];
+                std::snprintf(text, sizeof text, "%s.%0*d", whole, digits, f);
+                texts.push_back(text);
+            }
+    for (const std::string& text : texts) {
+        const double expected =
+            std::strtod(text == "." || text == "-." ? (text + "0").c_str() : text.c_str(), nullptr);
+        const double read = StrToFloat(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " against " << expected;
+    }
 }
 
 TEST(StrToFloat, RefusesEverythingElseAndNeverGivesInfinity) {
