@@ -68,7 +68,8 @@ void TFormMain::setCity() {
         const int rows = CityGrid->RowCount();
         ShapeCities.reserve(rows);
         for (int r = 0; r < rows; ++r)
-            AddMarker(r, CityGrid->Cells(0, r), CityGrid->Cells(1, r), CityGrid->Cells(2, r), CityGrid->Cells(3, r));
+            AddMarker(r, AnsiString(CityGrid->Cells(0, r)), AnsiString(CityGrid->Cells(1, r)),
+                      AnsiString(CityGrid->Cells(2, r)), AnsiString(CityGrid->Cells(3, r)));
     } catch (...) {
         // A row that cannot be read: the map shows the two built-in cities instead, silently.
         FreeMarkers();

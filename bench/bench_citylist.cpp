@@ -114,10 +114,17 @@ void LoadOurs(benchmark::State& state) {
     grid.SetFixedRows(0);
     grid.SetFixedCols(0);
     grid.SetColCount(4);
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    const double empty = heap();
     for (auto _ : state) grid.LoadFromCsvFile(city.file);
     if (program.errors != 0 || grid.RowCount() != rows) state.SkipWithError("the city file did not load whole");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(city.size));
     state.SetItemsProcessed(state.iterations() * rows);
+    // Heap in use with the table loaded against with it empty: what one row costs.
+    state.counters["bytes_per_row"] = (heap() - empty) / rows;
 }
 
 struct TCsvCells {

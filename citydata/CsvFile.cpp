@@ -98,21 +98,21 @@ void Load(TGridModel& grid, const TPath& path) {
     grid.SetRowCount(static_cast<int>(lines) + grid.FixedRows());
     if (lines == 0) throw EListError(Format(Msg::kListIndex, {std::int64_t{0}}));
 
-    // Straight into the table's cells: one notice at the end, no field copied twice.
-    const std::size_t cols = static_cast<std::size_t>(grid.ColCount());
+    // Straight into the table's cells: one notice at the end, no field copied twice. The fields'
+    // bytes are the file's less its separators: the file's size is about the room they take.
+    const int cols = grid.ColCount();
     const int first = grid.FixedRows();
+    grid.StartFill(first, text.size());
     TCommaFieldReader reader;
     TLineSplitter splitter(text);
     for (std::size_t k = 0; k < lines; ++k) {
         reader.Reset(splitter.Next(), text.data() + text.size());
-        AnsiString* cells = grid.RowCells(first + static_cast<int>(k));
-        std::size_t c = 0;
+        const int row = first + static_cast<int>(k);
+        int c = 0;
         for (std::string_view field; c < cols && reader.Next(field); ++c)
-            cells[c].assign(field);
-        for (; c < cols; ++c)
-            cells[c].clear();
+            grid.FillCell(c, row, field);
     }
-    grid.CellsChanged();
+    grid.EndFill();
 }
 } // namespace
 
@@ -122,7 +122,7 @@ void SaveGridToCsvFile(const TGridModel& grid, const TPath& path) {
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c > 0) text += ',';
-            const AnsiString& cell = grid.Cells(c, r);
+            const std::string_view cell = grid.Cells(c, r);
             // The reader splits lines before fields, quoted or not: such a row could not be read back
             // (docs/behaviour.md).
             if (cell.find_first_of("\r\n") != AnsiString::npos)

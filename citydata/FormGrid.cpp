@@ -66,11 +66,13 @@ void TFormGrid::SetData() {
     const int rows = table.RowCount();
     StringGrid->SetRowCount(rows + 1);
     KeepHeaderFixed(*StringGrid);
+    StringGrid->StartFill(1, 0);
     for (int r = 0; r < rows; ++r) {
-        StringGrid->SetCells(0, r + 1, IntToStr(r + 1));
+        StringGrid->FillCell(0, r + 1, IntToStr(r + 1));
         for (int col = 0; col < kCityColumns; ++col)
-            StringGrid->SetCells(col + 1, r + 1, table.Cells(col, r));
+            StringGrid->FillCell(col + 1, r + 1, table.Cells(col, r));
     }
+    StringGrid->EndFill();
 }
 
 void TFormGrid::StringGridDblClick(TObject*) {
@@ -95,7 +97,8 @@ void TFormGrid::BtnNewClick(TObject*) {
 void TFormGrid::BtnDelClick(TObject*) {
     const int row = StringGrid->Row();
     if (!IsDataRow(*StringGrid, row)) return;
-    if (!Confirmed(StringGrid->Cells(1, row) + "を削除します。よろしいですか？", "データ削除")) return;
+    const AnsiString question = AnsiString(StringGrid->Cells(1, row)) + "を削除します。よろしいですか？";
+    if (!Confirmed(question, "データ削除")) return;
     // The cities move up; the numbers in column 0 stay where they are, so they remain 1, 2, 3 ...
     const int last = StringGrid->RowCount() - 1;
     for (int r = row; r < last; ++r)
@@ -123,13 +126,13 @@ void TFormGrid::BtnExecClick(TObject*) {
     TCustomStringGrid& table = *FormMain->CityGrid;
     const int rows = StringGrid->RowCount();
     table.SetRowCount(rows - 1);
+    // Every row is emptied first: the table keeps one row even without cities, and shrinking
+    // alone would leave it the old first city.
+    table.StartFill(0, 0);
     for (int r = 1; r < rows; ++r)
         for (int col = 0; col < kCityColumns; ++col)
-            table.SetCells(col, r - 1, StringGrid->Cells(col + 1, r));
-    // The table keeps one row even without cities; shrinking would leave it the old first city.
-    if (rows == 1)
-        for (int col = 0; col < kCityColumns; ++col)
-            table.SetCells(col, 0, "");
+            table.FillCell(col, r - 1, StringGrid->Cells(col + 1, r));
+    table.EndFill();
     FormMain->setCity();
     FormMain->setStartupCity();
 }

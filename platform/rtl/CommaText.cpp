@@ -60,12 +60,12 @@ std::vector<AnsiString> SplitCommaText(std::string_view line, std::size_t maxFie
     return fields;
 }
 
-AnsiString QuoteCommaField(const AnsiString& cell) {
-    if (cell.empty() || cell == " ") return cell;
+AnsiString QuoteCommaField(std::string_view cell) {
+    if (cell.empty() || cell == " ") return AnsiString(cell);
     bool needsQuotes = cell.front() == '"';
     for (char c : cell)
         needsQuotes = needsQuotes || c == ',' || IsBlankByte(c);
-    if (!needsQuotes) return cell;
+    if (!needsQuotes) return AnsiString(cell);
     AnsiString quoted = "\"";
     for (char c : cell) {
         if (c == '"') quoted += '"';

@@ -108,7 +108,7 @@ private:
 // The cell as a field SplitCommaText gives back unchanged: in double quotes, inner ones doubled,
 // when it holds a comma, a byte 0x01-0x20 or starts with a double quote; otherwise as it is.
 // "" and " " stay bare (both are read back as " "). On purpose: docs/behaviour.md.
-AnsiString QuoteCommaField(const AnsiString& cell);
+AnsiString QuoteCommaField(std::string_view cell);
 
 // The parts of text between separators, CR and LF; empty parts are left out. A ' or " opens a
 // stretch up to the next quote of its kind in which nothing cuts; the quotes stay in the part.

@@ -3,38 +3,39 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <limits>
-#include <utility>
 
 namespace {
 constexpr int kDefaultCount = 5;
 
-[[noreturn]] void ThrowIndex(int index) {
-    throw EListError(Format(Msg::kListIndex, {std::int64_t{index}}));
-}
-
 std::size_t CellCount(int cols, int rows) {
     const auto c = static_cast<std::size_t>(cols);
     const auto r = static_cast<std::size_t>(rows);
-    if (r > std::numeric_limits<std::size_t>::max() / sizeof(AnsiString) / c)
+    if (r > std::numeric_limits<std::size_t>::max() / TCellTexts::kCellBytes / c)
         throw EOutOfMemory(Msg::kOutOfMemory);
     return c * r;
 }
 } // namespace
 
+void TGridModel::ThrowIndex(int index) {
+    throw EListError(Format(Msg::kListIndex, {std::int64_t{index}}));
+}
+
 TGridModel::TGridModel()
-    : colCount_(kDefaultCount), rowCount_(kDefaultCount), cells_(CellCount(kDefaultCount, kDefaultCount)) {}
+    : colCount_(kDefaultCount), rowCount_(kDefaultCount), texts_(CellCount(kDefaultCount, kDefaultCount)) {}
 
 void TGridModel::Resize(int cols, int rows) {
     if (cols == colCount_) {
-        cells_.resize(CellCount(cols, rows)); // rows are contiguous: a tail is added or cut
+        texts_.Resize(CellCount(cols, rows)); // rows are contiguous: a tail is added or cut
     } else {
-        std::vector<AnsiString> next(CellCount(cols, rows));
+        TCellTexts next(CellCount(cols, rows));
+        next.Reserve(texts_.StoreBytes() - texts_.DeadBytes());
         const int keepCols = cols < colCount_ ? cols : colCount_;
         const int keepRows = rows < rowCount_ ? rows : rowCount_;
         for (std::size_t r = 0; r < static_cast<std::size_t>(keepRows); ++r)
             for (std::size_t c = 0; c < static_cast<std::size_t>(keepCols); ++c)
-                next[r * cols + c] = std::move(cells_[r * colCount_ + c]);
-        cells_.swap(next);
+                next.Set(r * cols + c, texts_.Get(r * colCount_ + c));
+        next.ShrinkToFit();
+        texts_ = std::move(next);
     }
     colCount_ = cols;
     rowCount_ = rows;
@@ -70,22 +71,18 @@ void TGridModel::SetFixedRows(int count) {
     GridChanged();
 }
 
-std::size_t TGridModel::IndexOf(int col, int row) const {
-    if (col < 0 || col >= colCount_) ThrowIndex(col);
-    if (row < 0 || row >= rowCount_) ThrowIndex(row);
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
-           static_cast<std::size_t>(col);
+void TGridModel::SetCells(int col, int row, std::string_view text) {
+    texts_.Set(IndexOf(col, row), text);
+    GridChanged();
 }
 
-const AnsiString& TGridModel::Cells(int col, int row) const {
-    return cells_[IndexOf(col, row)];
+void TGridModel::StartFill(int firstRow, std::size_t textBytes) {
+    const std::size_t first = IndexOf(0, firstRow);
+    texts_.ClearFrom(first);
+    texts_.Reserve(textBytes);
 }
 
-AnsiString* TGridModel::RowCells(int row) {
-    return &cells_[IndexOf(0, row)];
-}
-
-void TGridModel::SetCells(int col, int row, AnsiString text) {
-    cells_[IndexOf(col, row)] = std::move(text);
+void TGridModel::EndFill() {
+    texts_.ShrinkToFit();
     GridChanged();
 }

@@ -46,7 +46,7 @@ const TOle& Ole() {
     return ole;
 }
 
-HRESULT Text(const AnsiString& text, BSTR* out) {
+HRESULT Text(std::string_view text, BSTR* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (text.empty()) return S_FALSE;

@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < 4; ++c) {
             // An empty cell is written as nothing and read back as the one blank of an empty field.
-            const AnsiString& before = grid.Cells(c, r);
-            const AnsiString expected = before.empty() ? AnsiString(" ") : before;
+            const std::string_view before = grid.Cells(c, r);
+            const std::string_view expected = before.empty() ? " " : before;
             if (again.Cells(c, r) != expected) Fail("cell changed on the way through the file", r, c);
         }
     }

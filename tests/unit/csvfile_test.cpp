@@ -146,7 +146,7 @@ Rows RowsOf(const TGridModel& grid) {
     Rows rows(grid.RowCount());
     for (int r = 0; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c)
-            rows[r].push_back(grid.Cells(c, r));
+            rows[r].emplace_back(grid.Cells(c, r));
     return rows;
 }
 

@@ -17,9 +17,9 @@ const std::vector<AnsiString> kFiveRows = {"1,A,1,10,11", "2,B,2,20,21", "3,C,3,
 std::vector<AnsiString> Lines(const TGridModel& grid, int firstRow) {
     std::vector<AnsiString> lines;
     for (int r = firstRow; r < grid.RowCount(); ++r) {
-        AnsiString line = grid.Cells(0, r);
+        AnsiString line(grid.Cells(0, r));
         for (int c = 1; c < grid.ColCount(); ++c)
-            line += "," + grid.Cells(c, r);
+            (line += ',') += grid.Cells(c, r);
         lines.push_back(line);
     }
     return lines;

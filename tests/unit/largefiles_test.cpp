@@ -40,7 +40,7 @@ long MaxRssKiB() {
 Row RowOf(const TGridModel& grid, int row) {
     Row cells;
     for (int c = 0; c < grid.ColCount(); ++c)
-        cells.push_back(grid.Cells(c, row));
+        cells.emplace_back(grid.Cells(c, row));
     return cells;
 }
 
@@ -136,9 +136,10 @@ TEST_F(LargeCityFiles, AHundredMegabytesOfCitiesLoadInMemoryProportionalToTheFil
     ASSERT_EQ(grid.RowCount(), cities);
     for (int i : {0, 1, cities / 2, cities - 1})
         EXPECT_EQ(RowOf(grid, i), CityRow(i)) << "row " << i;
-    // A short line costs four string objects of its own; nothing else may stay behind.
-    const std::size_t perRow = 4 * sizeof(AnsiString);
-    EXPECT_LE(heapGrowth, static_cast<std::size_t>(cities) * perRow + fileSize / 4);
+    // A row is four cells of four bytes; the texts too long for a cell, with their lengths, take
+    // fewer bytes than the file. Nothing else may stay behind.
+    const std::size_t perRow = 4 * TCellTexts::kCellBytes;
+    EXPECT_LE(heapGrowth, static_cast<std::size_t>(cities) * perRow + fileSize);
 }
 
 TEST_F(LargeCityFiles, TenMegabyteLinesKeepTheirFieldWhole) {
