@@ -277,6 +277,13 @@ void MapInteraction(benchmark::State& state) {
         }
         ++presses;
     }
+    // The worst square of all, at 96 dpi and at a fractional scale: the random picks above rarely
+    // meet the few markers in the map's corners.
+    std::uint64_t sweep96 = 0, sweep144 = 0, sweepSum = 0;
+    for (const TShapeCity* marker : FormMain->ShapeCities) {
+        visited(sweepSum, sweep96, [&] { panel.PaintOrder(marker->BoundsArea(), order); });
+        visited(sweepSum, sweep144, [&] { panel.PaintOrder(marker->BoundsArea(), order, 144); });
+    }
     if (program.errors != 0 || FormMain->ShapeCities.size() != static_cast<std::size_t>(rows))
         state.SkipWithError("not one marker per row");
     const double n = static_cast<double>(std::max<std::uint64_t>(presses, 1));
@@ -288,6 +295,8 @@ void MapInteraction(benchmark::State& state) {
     state.counters["repaint_visits"] = static_cast<double>(paint) / p;
     state.counters["repaint_worst"] = static_cast<double>(worstPaint);
     state.counters["repaint_drawn"] = static_cast<double>(drawn) / p;
+    state.counters["every_square_worst"] = static_cast<double>(sweep96);
+    state.counters["every_square_worst_144dpi"] = static_cast<double>(sweep144);
     FormMain = nullptr;
 }
 BENCHMARK(MapInteraction)->Arg(45)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,12 @@ struct TArea {
     }
 };
 
+// What a child surely paints over with solid colour, as two rectangles (either may be empty): a
+// circle's band across and band down cover more of it than any one rectangle.
+struct TOpaque {
+    TArea Across, Down;
+};
+
 class TControlIndex {
 public:
     // The children changed (added, removed, moved): the grid is made again when next asked.

@@ -329,6 +329,7 @@ struct THit {
 
 struct TPaintWalk {
     TArea Area;
+    int Dpi;
     TCoverage Cover;
     std::vector<TControl*>* Out;
     std::uint64_t* Visited;
@@ -339,7 +340,9 @@ struct TPaintWalk {
         const TArea bounds = c->BoundsArea();
         if (!bounds.Meets(p.Area) || p.Cover.Cover(bounds, false)) return true;
         p.Out->push_back(c);
-        p.Cover.Cover(c->OpaqueArea(), true);
+        const TOpaque opaque = c->OpaqueArea(p.Dpi);
+        p.Cover.Cover(opaque.Across, true);
+        p.Cover.Cover(opaque.Down, true);
         return !p.Cover.Full();
     }
     static bool Hidden(void* context, const TArea& reach) {
@@ -373,9 +376,9 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
     return hit.Found;
 }
 
-void TWinControl::PaintOrder(const TArea& area, std::vector<TControl*>& out) const {
+void TWinControl::PaintOrder(const TArea& area, std::vector<TControl*>& out, int dpi) const {
     out.clear();
-    TPaintWalk walk{area, TCoverage(area), &out, &visited_};
+    TPaintWalk walk{area, dpi, TCoverage(area), &out, &visited_};
     TopDown(area, {TPaintWalk::Visit, TPaintWalk::Hidden, &walk});
     std::reverse(out.begin(), out.end());
 }

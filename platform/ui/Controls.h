@@ -106,9 +106,9 @@ public:
     TArea BoundsArea() const {
         return {left_, top_, static_cast<long long>(left_) + width_, static_cast<long long>(top_) + height_};
     }
-    // The part of the bounds the control surely paints over with solid colour (empty if none):
-    // what lies under it there need not be painted.
-    virtual TArea OpaqueArea() const { return {}; }
+    // The part of the bounds the control surely paints over with solid colour when shown at `dpi`
+    // (empty if none): what lies under it there need not be painted.
+    virtual TOpaque OpaqueArea(int /*dpi*/) const { return {}; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
@@ -267,8 +267,8 @@ public:
     TControl* ControlAtPos(int x, int y) const;
     // The visible windowless children without a window of their own that meet an area of the
     // client, bottom of the stack first: what a repaint of that area draws. A child wholly
-    // hidden there by opaque children above it is left out.
-    void PaintOrder(const TArea& area, std::vector<TControl*>& out) const;
+    // hidden there by opaque children above it, shown at `dpi`, is left out.
+    void PaintOrder(const TArea& area, std::vector<TControl*>& out, int dpi = kPixelsPerInch) const;
     // Children looked at by hit tests and paint orders so far: their cost, for measurement.
     std::uint64_t ControlsVisited() const { return visited_; }
 

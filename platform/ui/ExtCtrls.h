@@ -36,7 +36,7 @@ public:
     void SetPenColor(TColor c);
     void SetBrush(TBrush b);
     void SetPen(TPen p);
-    TArea OpaqueArea() const override;
+    TOpaque OpaqueArea(int dpi) const override;
 
 private:
     TShapeType shape_ = TShapeType::stRectangle;

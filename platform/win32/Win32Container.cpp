@@ -265,7 +265,7 @@ void TContainerPeer::Paint() {
             // within the part alone.
             const TArea area{scale.Logical(part.left), scale.Logical(part.top),
                              scale.Logical(part.right - 1) + 1LL, scale.Logical(part.bottom - 1) + 1LL};
-            Container().PaintOrder(area, paintOrder_);
+            Container().PaintOrder(area, paintOrder_, scale.Dpi);
             const bool clip = parts.size() > 1;
             if (clip) {
                 SaveDC(buffer.Dc());

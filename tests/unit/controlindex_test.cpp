@@ -1,12 +1,19 @@
 #include "platform/headless/Headless.h"
+#include "platform/ui/DpiScale.h"
 #include "platform/ui/ExtCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,18 +59,71 @@ struct TScene {
     }
 };
 
-// What a shape covers for certain: the pixels of its figure whose centres lie inside it (an ellipse
-// through the centres of its outermost pixels), with the outline inside the bounds; without an
-// outline the fill stops a pixel short on the right and at the bottom.
-bool Covers(const TShape& s, long long x, long long y) {
+// What the system's Ellipse paints in a w x h box with a pen of the given width, row by row:
+// the first painted column and the one after the last (data/gdi-ellipses.txt, painted by Wine).
+using TEllipses = std::map<std::tuple<int, int, int>, std::vector<std::pair<int, int>>>;
+
+const TEllipses& Ellipses() {
+    static const TEllipses ellipses = [] {
+        TEllipses e;
+        std::ifstream in(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "tests/unit/data/gdi-ellipses.txt");
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            int pen, w, h;
+            fields >> pen >> w >> h;
+            auto& rows = e[{pen, w, h}];
+            char comma;
+            for (int first, end; fields >> first >> comma >> end;)
+                rows.emplace_back(first, end);
+        }
+        return e;
+    }();
+    return ellipses;
+}
+
+// Whether device pixel (x, y) of a circle's device box is painted, as Wine paints it; nothing when
+// the box is not among those measured.
+std::optional<bool> EllipsePainted(int pen, int w, int h, long long x, long long y) {
+    auto found = Ellipses().find({pen, w, h});
+    if (found == Ellipses().end() || found->second.size() != static_cast<std::size_t>(h)) return std::nullopt;
+    const auto [first, end] = found->second[static_cast<std::size_t>(y)];
+    return first <= x && x < end;
+}
+
+// What a shape covers for certain at `dpi`, in logical pixels. A circle with an outline whose
+// device box was measured: the logical pixels whose every device pixel the system paints (the
+// realisation's Ellipse of the device box, the outline a whole number of device pixels wide).
+// Otherwise the pixels of its figure whose centres lie inside it (an ellipse through the centres
+// of its outermost pixels), with the outline inside the bounds; without an outline the fill stops
+// a pixel short on the right and at the bottom.
+bool Covers(const TShape& s, long long x, long long y, int dpi) {
     if (s.Brush().Style != TBrushStyle::bsSolid) return false;
     const bool outline = s.Pen().Style != TPenStyle::psClear;
-    long long l = s.Left(), t = s.Top(), w = s.Width(), h = s.Height();
+    const int penWidth = outline ? std::max(s.Pen().Width, 1) : 0;
+    long long l = s.Left() + penWidth / 2, t = s.Top() + penWidth / 2;
+    long long w = s.Width() - penWidth + (outline ? 1 : 0), h = s.Height() - penWidth + (outline ? 1 : 0);
     if (s.Shape() == TShapeType::stCircle) {
         const long long side = std::min(w, h);
         l += (w - side) / 2;
         t += (h - side) / 2;
         w = h = side;
+    }
+    if (s.Shape() == TShapeType::stCircle && outline && w > 0 && std::abs(l) < (1 << 20) &&
+        std::abs(t) < (1 << 20) && w < (1 << 10)) {
+        const TDpiScale scale{dpi};
+        const int dl = scale.Device(static_cast<int>(l)), dt = scale.Device(static_cast<int>(t));
+        const int dw = scale.Device(static_cast<int>(l + w)) - dl,
+                  dh = scale.Device(static_cast<int>(t + h)) - dt;
+        const int pen = std::max(penWidth * dpi / kPixelsPerInch, 1);
+        if (x < l || y < t || x >= l + w || y >= t + h) return false;
+        if (EllipsePainted(pen, dw, dh, 0, 0)) {
+            for (int dy = scale.Device(static_cast<int>(y)); dy < scale.Device(static_cast<int>(y) + 1); ++dy)
+                for (int dx = scale.Device(static_cast<int>(x)); dx < scale.Device(static_cast<int>(x) + 1);
+                     ++dx)
+                    if (!*EllipsePainted(pen, dw, dh, dx - dl, dy - dt)) return false;
+            return true;
+        }
     }
     if (!outline) --w, --h;
     if (x < l || y < t || x >= l + w || y >= t + h) return false;
@@ -76,27 +136,27 @@ bool Covers(const TShape& s, long long x, long long y) {
 // under it show through; the picture of an area must not depend on which children were left out.
 using TPicture = std::map<std::pair<long long, long long>, const TControl*>;
 
-void Paint(TPicture& picture, const TShape& s, const TArea& area) {
+void Paint(TPicture& picture, const TShape& s, const TArea& area, int dpi) {
     const TArea b = s.BoundsArea();
     for (long long y = std::max(b.Top, area.Top); y < std::min(b.Bottom, area.Bottom); ++y)
         for (long long x = std::max(b.Left, area.Left); x < std::min(b.Right, area.Right); ++x)
-            if (Covers(s, x, y) || (x * 7 + y * 3) % 4 == 0) picture[{x, y}] = &s;
+            if (Covers(s, x, y, dpi) || (x * 7 + y * 3) % 4 == 0) picture[{x, y}] = &s;
 }
 
-void ExpectSamePictures(const TScene& scene, const TArea& area) {
+void ExpectSamePictures(const TScene& scene, const TArea& area, int dpi) {
     TPicture all, ordered;
     scene.panel->ForEachControl([&](TControl* c) {
-        if (c->Visible()) Paint(all, static_cast<TShape&>(*c), area);
+        if (c->Visible()) Paint(all, static_cast<TShape&>(*c), area, dpi);
     });
     std::vector<TControl*> order;
-    scene.panel->PaintOrder(area, order);
+    scene.panel->PaintOrder(area, order, dpi);
     for (TControl* c : order)
-        Paint(ordered, static_cast<TShape&>(*c), area);
+        Paint(ordered, static_cast<TShape&>(*c), area, dpi);
     EXPECT_EQ(all, ordered) << "area " << area.Left << "," << area.Top << " - " << area.Right << ","
-                            << area.Bottom;
+                            << area.Bottom << " at " << dpi << " dpi";
 }
 
-void ExpectAgreesWithAWalk(const TScene& scene) {
+void ExpectAgreesWithAWalk(const TScene& scene, int dpi) {
     for (int y = -12; y < 92; ++y)
         for (int x = -12; x < 112; ++x)
             ASSERT_EQ(scene.panel->ControlAtPos(x, y), scene.WalkAt(x, y)) << x << "," << y;
@@ -106,21 +166,22 @@ void ExpectAgreesWithAWalk(const TScene& scene) {
     TRandom r;
     for (int i = 0; i < 60; ++i) {
         const long long x = r.Next(120) - 10, y = r.Next(100) - 10;
-        ExpectSamePictures(scene, {x, y, x + 1 + r.Next(12), y + 1 + r.Next(12)});
+        ExpectSamePictures(scene, {x, y, x + 1 + r.Next(12), y + 1 + r.Next(12)}, dpi);
     }
-    ExpectSamePictures(scene, {0, 0, 100, 80});
-    ExpectSamePictures(scene, {-20, -20, 130, 110});
+    ExpectSamePictures(scene, {0, 0, 100, 80}, dpi);
+    ExpectSamePictures(scene, {-20, -20, 130, 110}, dpi);
     // Areas with nothing in them, one of them inside out along one axis only.
-    ExpectSamePictures(scene, {60, 10, 20, 70});
-    ExpectSamePictures(scene, {30, 30, 30, 30});
+    ExpectSamePictures(scene, {60, 10, 20, 70}, dpi);
+    ExpectSamePictures(scene, {30, 30, 30, 30}, dpi);
 }
 
-class ControlIndex : public testing::TestWithParam<int> {};
+class ControlIndex : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(ControlIndex, HitTestsAndPaintOrdersAgreeWithAWalkOverEveryChild) {
+    const auto [count, dpi] = GetParam();
     TScene scene;
     TRandom r;
-    for (int i = 0; i < GetParam(); ++i)
+    for (int i = 0; i < count; ++i)
         scene.Add(r);
     // Children at the ends of the coordinate range, beyond every bucket.
     for (auto [x, y] :
@@ -130,19 +191,57 @@ TEST_P(ControlIndex, HitTestsAndPaintOrdersAgreeWithAWalkOverEveryChild) {
         scene.shapes.back()->SetVisible(true);
         scene.shapes.back()->SetEnabled(true);
     }
-    ExpectAgreesWithAWalk(scene);
+    ExpectAgreesWithAWalk(scene, dpi);
     // Moved, then freed and added, after the first queries: the grid follows.
     for (std::size_t i = 0; i < scene.shapes.size(); i += 7)
         scene.shapes[i]->SetBounds(r.Next(100), r.Next(80), 5, 5);
-    ExpectAgreesWithAWalk(scene);
+    ExpectAgreesWithAWalk(scene, dpi);
     for (std::size_t i = 3; i < scene.shapes.size(); i += 11)
         scene.shapes[i].reset();
-    for (int i = 0; i < GetParam() / 4; ++i)
+    for (int i = 0; i < count / 4; ++i)
         scene.Add(r);
-    ExpectAgreesWithAWalk(scene);
+    ExpectAgreesWithAWalk(scene, dpi);
 }
 
-INSTANTIATE_TEST_SUITE_P(FewAndMany, ControlIndex, testing::Values(40, 600));
+INSTANTIATE_TEST_SUITE_P(FewAndManyAtTwoScales, ControlIndex,
+                         testing::Combine(testing::Values(40, 600), testing::Values(96, 144)));
+
+// Markers as the map has them, at every scale Windows offers and one that is no multiple of 24, in
+// every place relative to the device grid, with one- and two-pixel outlines.
+TEST(ShapeCover, ACircleClaimsOnlyPixelsTheSystemPaints) {
+    THeadless headless;
+    ASSERT_GT(Ellipses().size(), 200u) << "data/gdi-ellipses.txt was not read";
+    for (int dpi : {96, 120, 144, 168, 192, 216, 240, 288, 134})
+        for (int pen = 1; pen <= 2; ++pen)
+            for (int side = 1; side <= 9; ++side)
+                for (int at = 0; at < 48; ++at) {
+                    TShape s(nullptr);
+                    s.SetShape(TShapeType::stCircle);
+                    s.SetPen(TPen{clBlack, pen, TPenStyle::psSolid});
+                    s.SetBounds(at, at * 7 % 48, side + pen - 1, side + pen - 1);
+                    const TOpaque cover = s.OpaqueArea(dpi);
+                    for (const TArea& r : {cover.Across, cover.Down})
+                        for (long long y = r.Top; y < r.Bottom; ++y)
+                            for (long long x = r.Left; x < r.Right; ++x)
+                                ASSERT_TRUE(Covers(s, x, y, dpi))
+                                    << x - s.Left() << "," << y - s.Top() << " of a circle " << side
+                                    << " across, pen " << pen << ", at " << s.Left() << "," << s.Top() << ", "
+                                    << dpi << " dpi";
+                }
+    // At 96 dpi a marker claims every pixel the system paints of it.
+    TShape marker(nullptr);
+    marker.SetShape(TShapeType::stCircle);
+    marker.SetBounds(10, 20, 5, 5);
+    const TOpaque cover = marker.OpaqueArea(96);
+    int claimed = 0, painted = 0;
+    for (long long y = 20; y < 25; ++y)
+        for (long long x = 10; x < 15; ++x) {
+            const TArea pixel{x, y, x + 1, y + 1};
+            claimed += cover.Across.Meets(pixel) || cover.Down.Meets(pixel);
+            painted += *EllipsePainted(1, 5, 5, x - 10, y - 20);
+        }
+    EXPECT_EQ(claimed, painted);
+}
 
 TEST(ControlIndexCost, APressOnADenseMapLooksAtAFewChildrenOnly) {
     TScene scene;
@@ -162,6 +261,31 @@ TEST(ControlIndexCost, APressOnADenseMapLooksAtAFewChildrenOnly) {
     const std::uint64_t beforePaint = scene.panel->ControlsVisited();
     scene.panel->PaintOrder({40, 30, 45, 35}, order);
     EXPECT_LE(scene.panel->ControlsVisited() - beforePaint, 64u);
+}
+
+// Sixteen markers on every spot, as a million have on the map, and a repaint at its edge, where
+// nothing lies left of the markers to cover what they leave open.
+TEST(ControlIndexCost, ARepaintAtTheEdgeOfADenseMapLooksAtAFewChildrenOnly) {
+    TScene scene;
+    TRandom r;
+    for (int i = 0; i < 16 * 40 * 30; ++i) {
+        auto s = std::make_unique<TShape>(nullptr);
+        s->SetBounds(r.Next(40), r.Next(30), 5, 5);
+        s->SetShape(TShapeType::stCircle);
+        s->SetParent(scene.panel.get());
+        scene.shapes.push_back(std::move(s));
+    }
+    scene.panel->ControlAtPos(0, 0);
+    std::uint64_t worst = 0;
+    for (const TArea& square : {TArea{0, 12, 5, 17}, TArea{20, 0, 25, 5}, TArea{0, 0, 5, 5}}) {
+        ExpectSamePictures(scene, square, 96);
+        ExpectSamePictures(scene, square, 144);
+        std::vector<TControl*> order;
+        const std::uint64_t before = scene.panel->ControlsVisited();
+        scene.panel->PaintOrder(square, order);
+        worst = std::max(worst, scene.panel->ControlsVisited() - before);
+    }
+    EXPECT_LE(worst, 64u);
 }
 
 } // namespace
