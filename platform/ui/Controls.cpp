@@ -41,7 +41,7 @@ const TFont& TControl::Font() const {
 }
 
 TControl::~TControl() {
-    peer_.reset();
+    if (extras_) extras_->peer.reset();
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -95,8 +95,8 @@ void TControl::SetCaption(std::string_view text) {
 
 void TControl::SetColor(TColor c) {
     parentColor_ = false;
-    if (c == color_) return;
-    color_ = c;
+    if (c == Color()) return;
+    Extras().color = c;
     Changed(TChange::Color);
 }
 
@@ -110,7 +110,7 @@ TColor TControl::EffectiveColor() const {
     const TControl* c = this;
     while (c->parentColor_ && c->parent_)
         c = c->parent_;
-    return c->color_;
+    return c->Color();
 }
 
 void TControl::KeepFont() {
@@ -209,18 +209,18 @@ void TControl::MouseLeave() {
 
 void* TControl::NativeWindow() const {
     for (const TControl* c = this; c; c = c->parent_)
-        if (c->peer_)
-            if (void* h = c->peer_->NativeHandle()) return h;
+        if (TControlPeer* peer = c->Peer())
+            if (void* h = peer->NativeHandle()) return h;
     return nullptr;
 }
 
 void TControl::SetPeer(std::unique_ptr<TControlPeer> peer) {
-    peer_ = std::move(peer);
+    if (peer || extras_) Extras().peer = std::move(peer);
 }
 
 void TControl::Changed(TChange what) {
-    if (peer_) {
-        peer_->Changed(what);
+    if (TControlPeer* peer = Peer()) {
+        peer->Changed(what);
     } else if (parent_ && parent_->OnChildChanged) {
         parent_->OnChildChanged(*this, what);
     }

@@ -120,7 +120,7 @@ public:
     const AnsiString& Caption() const;
     void SetCaption(std::string_view text);
 
-    TColor Color() const { return color_; }
+    TColor Color() const { return extras_ ? extras_->color : clBtnFace; }
     void SetColor(TColor c);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
@@ -163,15 +163,16 @@ public:
     TNotifyEvent& OnDblClick() { return Extras().onDblClick; }
     TNotifyEvent& OnMouseEnter() { return Extras().onMouseEnter; }
     TNotifyEvent& OnMouseLeave() { return Extras().onMouseLeave; }
-    // True once any event, the caption or the font was written: what a control costs beyond itself.
+    // True once any event, the caption, the font or the colour was written or a peer attached: what
+    // a control costs beyond itself.
     bool HasExtras() const { return extras_ != nullptr; }
 
-    TControlPeer* Peer() const { return peer_.get(); }
+    TControlPeer* Peer() const { return extras_ ? extras_->peer.get() : nullptr; }
     // The native window of this control or of the nearest parent that has one.
     void* NativeWindow() const;
     void SetPeer(std::unique_ptr<TControlPeer> peer);
     // Forget the peer without telling it anything (its window is already gone).
-    std::unique_ptr<TControlPeer> TakePeer() { return std::move(peer_); }
+    std::unique_ptr<TControlPeer> TakePeer() { return extras_ ? std::move(extras_->peer) : nullptr; }
 
     virtual bool IsWindowed() const { return false; }
 
@@ -184,8 +185,9 @@ protected:
 private:
     friend class TWinControl;
     // What most controls leave as it was made, kept apart and made on the first write: a map holds
-    // thousands of markers with no event, caption or font of their own. Without it the caption is
-    // empty, the font the default one and no event has a handler.
+    // thousands of markers with no event, caption, font, colour or window of their own. Without it
+    // the caption is empty, the font the default one, the colour clBtnFace, no event has a handler
+    // and there is no peer.
     struct TExtras {
         TMouseEvent onMouseDown;
         TMouseEvent onMouseUp;
@@ -196,6 +198,8 @@ private:
         TNotifyEvent onMouseLeave;
         AnsiString caption;
         TFont font;
+        TColor color = clBtnFace;
+        std::unique_ptr<TControlPeer> peer;
     };
     TExtras& Extras() {
         if (!extras_) MakeExtras();
@@ -209,10 +213,8 @@ private:
     TWinControl* parent_ = nullptr;
     std::size_t parentIndex_ = 0;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    TColor color_ = clBtnFace;
     TCursor cursor_ = crDefault;
     AnsiString hint_;
-    std::unique_ptr<TControlPeer> peer_;
     std::unique_ptr<TExtras> extras_;
     bool visible_ : 1 = true;
     bool enabled_ : 1 = true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ struct TPanelFixture {
     int FontChanges() const {
         return static_cast<int>(std::count(changes.begin(), changes.end(), TChange::Font));
     }
+};
+
+// A window stand-in that counts what it is told.
+struct TCountingPeer : TControlPeer {
+    explicit TCountingPeer(int& calls) : calls_(calls) {}
+    void Changed(TChange) override { ++calls_; }
+    int& calls_;
 };
 
 bool SameFont(const TFont& a, const TFont& b) {
@@ -46,6 +54,17 @@ TEST(ControlExtras, EachPropertyReadsItsDefaultUntilWrittenThenReadsBackAlone) {
              EXPECT_EQ(c.Font().Height(), -30);
              EXPECT_EQ(c.Font().Name(), "ＭＳ ゴシック"); // the rest of the parent's font stays
              EXPECT_FALSE(c.ParentFont());
+         }},
+        {"colour", [](TControl& c, int&) { c.SetColor(clRed); }, [](TControl&) {},
+         [](const TControl& c, int) {
+             EXPECT_EQ(c.Color(), clRed);
+             EXPECT_EQ(c.EffectiveColor(), clRed);
+         }},
+        {"peer", [](TControl& c, int& n) { c.SetPeer(std::make_unique<TCountingPeer>(n)); },
+         [](TControl& c) { c.SetVisible(false); },
+         [](const TControl& c, int n) {
+             EXPECT_NE(c.Peer(), nullptr);
+             EXPECT_EQ(n, 1); // told, instead of the parent
          }},
         {"OnMouseDown",
          [](TControl& c, int& n) {
@@ -86,6 +105,9 @@ TEST(ControlExtras, EachPropertyReadsItsDefaultUntilWrittenThenReadsBackAlone) {
         EXPECT_TRUE(SameFont(view.Font(), std::as_const(f.panel).Font()));
         EXPECT_TRUE(view.ParentFont());
         EXPECT_EQ(view.Name(), "");
+        EXPECT_EQ(view.Color(), clBtnFace);
+        EXPECT_EQ(view.Peer(), nullptr);
+        control.SetPeer(nullptr);
         control.MouseDown(TMouseButton::mbLeft, 0, 1, 1); // no handler: nothing happens
         control.Click();
         EXPECT_FALSE(control.HasExtras());
@@ -97,6 +119,8 @@ TEST(ControlExtras, EachPropertyReadsItsDefaultUntilWrittenThenReadsBackAlone) {
         // The others still read their defaults.
         if (std::string(k.name) != "caption") EXPECT_EQ(view.Caption(), "");
         if (std::string(k.name) != "font") EXPECT_TRUE(SameFont(view.Font(), std::as_const(f.panel).Font()));
+        if (std::string(k.name) != "colour") EXPECT_EQ(view.Color(), clBtnFace);
+        if (std::string(k.name) != "peer") EXPECT_EQ(view.Peer(), nullptr);
         if (std::string(k.name) != "OnClick") {
             control.Click();
             k.check(control, calls);
