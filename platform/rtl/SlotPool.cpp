@@ -58,7 +58,8 @@ void* TSlotPool::Allocate() {
     } else {
         if (taken_ == slotsPerChunk_) {
             if (reached_ == chunks_.size()) {
-                chunks_.reserve(chunks_.size() + 1);
+                // Room first, so that a chunk once had is never lost; doubling, not one more each time.
+                if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 8);
                 char* chunk = static_cast<char*>(::operator new(slotSize_* slotsPerChunk_));
                 Poison(chunk, slotSize_ * slotsPerChunk_);
                 chunks_.push_back(Hide(chunk));
