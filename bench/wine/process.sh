@@ -56,7 +56,7 @@ fair_exe=$(realpath -m "${fair_exe:-$dist_dir/../quillmere_floor_fair.exe}")
 
 # The whole run is bounded: timeout signals the process group, the TERM trap cleans up.
 if [ "$calls" -gt 0 ]; then
-    limit=$((2 * (settle + calls + 40) + 120))
+    limit=$((3 * (settle + calls + 40) + 120))
 else
     limit=$((runs * 3 * 40 + 3 * 40 + idle + 3 * (settle + idle + 30) + 120))
 fi
@@ -257,7 +257,7 @@ explorer_pid=$(prefix_pid 'explorer.exe /desktop') || bench_fail "no desktop pro
 
 if [ "$calls" -gt 0 ]; then
     declare -A pids
-    for name in floor quillmere; do
+    for name in floor fair quillmere; do
         start "$name"
         pids[$name]=$prog_pid
         sleep "$((settle + calls + 1))"
@@ -265,7 +265,7 @@ if [ "$calls" -gt 0 ]; then
     done
     qm_wine_stop
     declare -A requests ticks
-    for name in floor quillmere; do
+    for name in floor fair quillmere; do
         # The program's threads are the ones the server saw start with its unix pid.
         tids=$(grep -aoE "^[0-9a-f]{4}: init_(first_)?thread\( unix_pid=${pids[$name]}," "$trace" | cut -c1-4 | paste -sd'|')
         [ -n "$tids" ] || bench_fail "no thread of $name in the server's trace"
@@ -290,13 +290,14 @@ if [ "$calls" -gt 0 ]; then
     done
     {
         echo "Server requests per second of each program's threads over $calls idle s, ${settle} s after its start" \
-            "(WM_TIMER: floor ${ticks[floor]}, Quillmere ${ticks[quillmere]} in that time)"
+            "(WM_TIMER: floor ${ticks[floor]}, fair floor ${ticks[fair]}, Quillmere ${ticks[quillmere]} in that time)"
         echo
-        echo "| request | floor /s | Quillmere /s |"
-        echo "|---|---:|---:|"
-        join -a1 -a2 -e 0 -o 0,1.2,2.2 <(sort <<<"${requests[floor]}") <(sort <<<"${requests[quillmere]}") |
-            sort -k3,3gr -k2,2gr | awk '{ printf "| %s | %s | %s |\n", $1, $2, $3; f += $2; q += $3 }
-                END { printf "| all | %.1f | %.1f |\n", f, q }'
+        echo "| request | floor /s | fair floor /s | Quillmere /s |"
+        echo "|---|---:|---:|---:|"
+        join -a1 -a2 -e 0 -o 0,1.2,2.2 <(sort <<<"${requests[floor]}") <(sort <<<"${requests[fair]}") |
+            join -a1 -a2 -e 0 -o 0,1.2,1.3,2.2 - <(sort <<<"${requests[quillmere]}") |
+            sort -k4,4gr -k3,3gr | awk '{ printf "| %s | %s | %s | %s |\n", $1, $2, $3, $4; f += $2; g += $3; q += $4 }
+                END { printf "| all | %.1f | %.1f | %.1f |\n", f, g, q }'
     } >"$work/calls.md"
     cat "$work/calls.md"
     exit 0

@@ -173,11 +173,32 @@ void TLabelPeer::ApplyText() {
     const LONG_PTR wanted =
         label.ShowAccelChar() ? style & ~static_cast<LONG_PTR>(SS_NOPREFIX) : style | SS_NOPREFIX;
     if (wanted != style) SetWindowLongPtrW(Handle(), GWL_STYLE, wanted);
-    // One repaint, through WM_PAINT: not every static repaints an owner-drawn face on a new
-    // text, and Wine's paints it at once, which made two paints a change.
+    // The text alone, then one paint of ours: not every static repaints an owner-drawn face on a
+    // new text, and Wine's paints it at once, which made two paints a change.
     StoreText(LabelWindowText(label));
-    InvalidateRect(Handle(), nullptr, FALSE);
     FitToText();
+    PaintNow();
+}
+
+void TLabelPeer::PaintNow() {
+    HWND window = Handle();
+    // A hidden label is painted when it shows.
+    if (!IsWindowVisible(window)) return;
+    // Through the window's own DC at once, as a static control paints a new text: a repaint by
+    // WM_PAINT cost Wine seven server round trips a change, and the clocks change three a second.
+    HDC dc = GetDC(window);
+    if (!dc) {
+        InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = window;
+    item.hDC = dc;
+    GetClientRect(window, &item.rcItem);
+    DrawItem(item);
+    ReleaseDC(window, dc);
 }
 
 void TLabelPeer::ApplyFont() {

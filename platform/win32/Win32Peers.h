@@ -276,6 +276,7 @@ protected:
 private:
     UINT DrawFlags() const;
     void FitToText();
+    void PaintNow();
     bool tracking_ = false;
     bool pressed_ = false;
     bool clipped_ = false;

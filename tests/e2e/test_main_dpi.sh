@@ -35,6 +35,8 @@ check_window() {
     local name1=hwnd=$(control_at "$(($(dev 8) + $(dev 16))),$(($(dev 192) + $(dev 40))),[0-9x]*")
     local name2=hwnd=$(control_at "$(($(dev 8) + $(dev 16))),$(($(dev 192) + $(dev 64))),[0-9x]*")
     local diff1=hwnd=$(control_at "$(($(dev 8) + $(dev 272))),$(($(dev 192) + $(dev 40))),[0-9x]*")
+    # The clock's new seconds on the screen as a full repaint shows them.
+    qmd painted Quillmere "hwnd=$(control_at "$(($(dev 8) + $(dev 136))),$(($(dev 192) + $(dev 16))),[0-9x]*")" >/dev/null
 
     import -window root "$E2E_DIR/screen.png"
     convert "$E2E_DIR/screen.png" "$E2E_DIR/screen.ppm"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the real program under a Japanese and a Western code page: the window's controls stand
 # where its layout puts them, the clock lines show the first two cities of the city file with running
-# clocks, and the status bar counts the markers.
+# clocks, painted as they change, and the status bar counts the markers.
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
@@ -75,6 +75,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     expect_near "$(seconds_of "$clock0")" "$now" "Tokyo's clock"
     expect_near "$(seconds_of "$clock1")" $((now - 7 * 3600)) "Cairo's clock"
     expect_near "$(seconds_of "$clock2")" "$now" "Seoul's clock"
+    # A new second shows on the screen by itself, as a full repaint of the line shows it.
+    qmd painted Quillmere "hwnd=$(control_at "144,232,137x17")" >/dev/null
 
     # Panel 0 waits for the pointer, panel 1 counts the markers, panel 2 carries the credit line.
     e2e_expect_eq "$(qmd status Quillmere --panel 0)" "" "status panel 0"

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ const wchar_t kUsage[] =
     L"                                on the screen as WxH+X+Y)\n"
     L"  text TITLE [SEL]              print a window's text\n"
     L"  status TITLE [SEL] [--panel N]  print the status bar's panels, one a line\n"
+    L"  painted TITLE [SEL]           wait for the window's text to change; check that the screen\n"
+    L"                                showed the new text by itself, as a full repaint shows it\n"
     L"  click|down|up TITLE [SEL] left|right|middle X Y [--held BUTTONS]\n"
     L"  move TITLE [SEL] X Y [--held BUTTONS]\n"
     L"  key TITLE SEL KEY             post a key press: next|prior|up|down|home|end or a key code\n"
@@ -490,6 +493,75 @@ void CmdText(const Options& options) {
     Target t = WaitTarget(options, next);
     NoMoreArgs(options, next);
     ReadAndPrint(options, [&] { return TextOf(t.hwnd); });
+}
+
+// What the screen shows of a window's rectangle now, one 32-bit pixel each.
+std::vector<DWORD> ScreenPixels(HWND hwnd) {
+    RECT r{};
+    if (!GetWindowRect(hwnd, &r)) throw Failure{L"cannot read the window's rectangle"};
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const bool ok = BitBlt(copy, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) &&
+                    GetDIBits(copy, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) == height;
+    SelectObject(copy, old);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    if (!ok) throw Failure{L"cannot read the screen"};
+    return pixels;
+}
+
+// Waits for the window's text to differ from `from`; gives the new text.
+std::wstring NextText(HWND hwnd, const std::wstring& from, const Deadline& deadline) {
+    std::wstring text;
+    if (!PollUntil(deadline, [&] { return (text = TextOrEmpty(hwnd)) != from; }))
+        throw Failure{L"the text stayed \"" + Escaped(from) + L"\""};
+    return text;
+}
+
+// painted: the window's next text change shows on the screen by itself, and shows as a full repaint
+// would show it. The display follows the window a little later, so the screen is read again until it
+// changes, for as long as the text stays.
+void CmdPainted(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    NoMoreArgs(options, next);
+    constexpr DWORD kShownMs = 200;
+    Deadline deadline(options.timeoutMs);
+    std::wstring text = NextText(t.hwnd, TextOrEmpty(t.hwnd), deadline);
+    for (;;) {
+        Sleep(kShownMs);
+        const std::vector<DWORD> before = ScreenPixels(t.hwnd);
+        const std::wstring changed = NextText(t.hwnd, text, deadline);
+        std::vector<DWORD> shown;
+        do {
+            Sleep(kPollMs);
+            shown = ScreenPixels(t.hwnd);
+            text = TextOrEmpty(t.hwnd);
+        } while (shown == before && text == changed && !deadline.Passed());
+        if (shown == before)
+            throw Failure{L"the screen did not change with the text \"" + Escaped(changed) + L"\""};
+        // Painted at once, as the window paints itself on any other occasion.
+        RedrawWindow(t.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Sleep(kShownMs);
+        const std::vector<DWORD> repainted = ScreenPixels(t.hwnd);
+        // A text that changed again meanwhile proves nothing: the next one is taken.
+        if ((text = TextOrEmpty(t.hwnd)) != changed) continue;
+        const auto differing = std::inner_product(shown.begin(), shown.end(), repainted.begin(), size_t{0},
+                                                  std::plus<>(), std::not_equal_to<>());
+        if (differing)
+            throw Failure{L"the text \"" + Escaped(changed) +
+                          L"\" showed otherwise than a repaint shows it: " + std::to_wstring(differing) +
+                          L" pixels differ"};
+        Print(changed);
+        return;
+    }
 }
 
 // Memory inside another process, for messages whose answer the system does not carry across.
@@ -1186,6 +1258,8 @@ int Run(int argc, wchar_t** argv) {
         CmdText(options);
     else if (command == L"status")
         CmdStatus(options);
+    else if (command == L"painted")
+        CmdPainted(options);
     else if (command == L"click" || command == L"down" || command == L"up" || command == L"move")
         CmdMouse(options, command);
     else if (command == L"key")
