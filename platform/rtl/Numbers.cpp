@@ -2,9 +2,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <array>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -67,6 +68,22 @@ std::optional<int> ParseInt(std::string_view s) {
     return static_cast<int>(value);
 }
 
+// 5^k for k up to 15 as its inverse modulo 2^64 (5^k is odd) and the largest quotient by it: the
+// test for a multiple of 5^k without a division, which on a 32-bit target is a library call.
+struct TFivePower {
+    std::uint64_t inverse, largestQuotient;
+};
+constexpr auto kFivePowers = [] {
+    std::array<TFivePower, 16> powers{};
+    std::uint64_t inverse = 1, power = 1;
+    for (TFivePower& p : powers) {
+        p = {inverse, ~std::uint64_t{0} / power};
+        inverse *= 0xCCCCCCCCCCCCCCCDu; // the inverse of 5
+        power *= 5;
+    }
+    return powers;
+}();
+
 std::optional<double> ParseFloat(std::string_view s) {
     s = TrimBlanks(s);
     const char separator = FormatSettings.DecimalSeparator;
@@ -106,16 +123,17 @@ std::optional<double> ParseFloat(std::string_view s) {
     // Whole, half and quarter hours, as city files hold them, are binary fractions: an integer
     // times a power of two, exact, with no rounding to get right. Anything else goes to strtod.
     if (exponent.empty() && whole.size() + fraction.size() <= 15) {
-        std::uint64_t digits = 0, fives = 1;
+        std::uint64_t digits = 0;
         for (char c : whole)
             digits = digits * 10 + static_cast<unsigned>(c - '0');
-        for (char c : fraction) {
+        for (char c : fraction)
             digits = digits * 10 + static_cast<unsigned>(c - '0');
-            fives *= 5;
-        }
-        if (digits % fives == 0) {
-            const double value = static_cast<double>(digits / fives) /
-                                 static_cast<double>(std::uint64_t{1} << fraction.size());
+        // A multiple of 5^k times the inverse of 5^k is its quotient; anything else gives more.
+        const TFivePower& five = kFivePowers[fraction.size()];
+        const std::uint64_t quotient = digits * five.inverse;
+        if (quotient <= five.largestQuotient) {
+            const double value =
+                static_cast<double>(quotient) / static_cast<double>(std::uint64_t{1} << fraction.size());
             return negative ? -value : value;
         }
     }
