@@ -15,12 +15,15 @@ void TCellTexts::Replace(std::size_t index, std::string_view text) {
         Replace(index, copy);
         return;
     }
-    const bool inlined = text.size() <= kInlineMax;
-    const TCell next = inlined ? Inline(text) : TCell{};
     Forget(cells_[index]);
-    cells_[index] = next;
-    CompactIfMostlyDead();
-    if (!inlined) Append(cells_[index], text);
+    if (text.size() <= kInlineMax) {
+        SetInline(cells_[index], text);
+        CompactIfMostlyDead();
+    } else {
+        cells_[index] = TCell{};
+        CompactIfMostlyDead();
+        Append(cells_[index], text);
+    }
 }
 
 void TCellTexts::Grow(std::size_t need) {

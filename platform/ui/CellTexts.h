@@ -3,6 +3,7 @@
 // in them, a longer one is appended to the store (its length, then its bytes) and the cell holds its
 // place. A text written over leaves its old bytes dead; once they are the majority the store is
 // packed again. A table of a million cities so costs about 28 bytes a row instead of four strings.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,7 @@ public:
         if (cell.InStore()) [[unlikely]] {
             Replace(index, text);
         } else if (text.size() <= kInlineMax) {
-            cell = Inline(text); // a cell's own text is copied before the cell changes
+            SetInline(cell, text);
         } else if (Inside(text)) [[unlikely]] {
             Replace(index, text);
         } else {
@@ -88,16 +89,22 @@ private:
         void operator()(char* p) const { std::free(p); }
     };
 
-    static TCell Inline(std::string_view text) {
-        TCell cell;
+    // The text may be the cell's own: its bytes are read before the cell is written, in one
+    // store and without a branch on the length (a cell put together in memory and copied stalls
+    // on the copy's load; lengths of one to three bytes mix at random in a city file).
+    static void SetInline(TCell& cell, std::string_view text) {
         const std::size_t n = text.size();
-        cell.b[0] = static_cast<char>(n << 1);
-        if (n != 0) { // bytes 0, n / 2 and n - 1 cover every place of one to three
-            cell.b[1] = text[0];
-            cell.b[1 + n / 2] = text[n / 2];
-            cell.b[n] = text[n - 1];
+        std::uint32_t bytes = 0;
+        if (n != 0) { // bytes 0, n / 2 and n - 1 are readable and cover one to three
+            bytes = static_cast<unsigned char>(text[0]) |
+                    std::uint32_t{static_cast<unsigned char>(text[n / 2])} << 8 |
+                    std::uint32_t{static_cast<unsigned char>(text[n - 1])} << 16;
+            bytes &= (std::uint32_t{1} << (8 * n)) - 1;
         }
-        return cell;
+        std::uint32_t word = static_cast<std::uint32_t>(n << 1) | bytes << 8;
+        if constexpr (std::endian::native == std::endian::big)
+            word = (word >> 24) | (word >> 8 & 0xFF00u) | (word << 8 & 0xFF0000u) | (word << 24);
+        std::memcpy(cell.b, &word, kCellBytes);
     }
     // The text whose length starts at p.
     static std::string_view Stored(const char* p) {

@@ -50,6 +50,18 @@ std::size_t LiveBytes(const std::vector<std::string>& texts) {
     return live;
 }
 
+// Every length up to 40, each byte different from its neighbours.
+std::vector<std::string> EveryShortLength() {
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += static_cast<char>('A' + (n * 7 + i) % 58);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 std::vector<std::string> Read(const TCellTexts& texts) {
     std::vector<std::string> all;
     for (std::size_t i = 0; i < texts.Count(); ++i)
@@ -79,6 +91,14 @@ TEST(TCellTexts, EveryTextReadsBackAtTheFirstAndLastCellWithoutTouchingItsNeighb
             EXPECT_EQ(Read(texts), expected);
         }
     }
+}
+
+TEST(TCellTexts, TextsOfEveryShortLengthReadBackWhole) {
+    const std::vector<std::string> all = EveryShortLength();
+    TCellTexts texts(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        texts.Set(i, all[i]);
+    EXPECT_EQ(Read(texts), all);
 }
 
 TEST(TCellTexts, ACellsOwnTextWrittenBackWhileTheStoreGrowsOrIsPacked) {
@@ -131,7 +151,9 @@ TEST(TCellTexts, ARandomMixOfWritesCutsGrowthsAndClearsAgreesWithPlainStrings) {
                 texts.Set(i, texts.Get(j));
                 model[i] = std::string(model[j]);
             } else {
-                model[i] = std::string(below(below(3) == 0 ? 300 : 12), static_cast<char>(below(256)));
+                model[i].resize(below(below(3) == 0 ? 300 : 20));
+                for (char& c : model[i])
+                    c = static_cast<char>(below(256));
                 texts.Set(i, model[i]);
             }
         } else if (kind < 95) {
