@@ -23,6 +23,16 @@ int Cell(long long v, int cell, int count) {
 }
 } // namespace
 
+TArea DeviceArea(const TArea& a, int dpi) {
+    constexpr long long k = kPixelsPerInch;
+    if (dpi == k) return a;
+    auto device = [dpi](long long v) {
+        const long long n = v * dpi + k - 1; // ceil(v * dpi / k) is floor(n / k)
+        return n >= 0 ? n / k : -((-n + k - 1) / k);
+    };
+    return {device(a.Left), device(a.Top), device(a.Right), device(a.Bottom)};
+}
+
 int TControlIndex::CellX(long long x) const {
     return Cell(x, cell_, cols_);
 }

@@ -15,10 +15,14 @@ struct TArea {
     }
 };
 
-// What a child surely paints over with solid colour, as two rectangles (either may be empty): a
-// circle's band across and band down cover more of it than any one rectangle.
+// The device pixels a logical area covers at `dpi`: each edge at its first device pixel, as
+// TDpiScale::Device has it, for any 64-bit area.
+TArea DeviceArea(const TArea& logical, int dpi);
+
+// What a child surely paints over with solid colour, in device pixels of its parent at some dpi, as
+// a few rectangles (any of them may be empty): a circle as bands of rows, each as wide as it can be.
 struct TOpaque {
-    TArea Across, Down;
+    TArea Parts[4];
 };
 
 class TControlIndex {

@@ -327,6 +327,8 @@ struct THit {
     }
 };
 
+// What is covered is counted in device pixels: at a fractional scale a logical pixel is one
+// device pixel here and two there, and a child may cover some of them only.
 struct TPaintWalk {
     TArea Area;
     int Dpi;
@@ -338,15 +340,16 @@ struct TPaintWalk {
         ++*p.Visited;
         if (c->Peer() || !c->Visible()) return true;
         const TArea bounds = c->BoundsArea();
-        if (!bounds.Meets(p.Area) || p.Cover.Cover(bounds, false)) return true;
+        if (!bounds.Meets(p.Area) || p.Cover.Cover(DeviceArea(bounds, p.Dpi), false)) return true;
         p.Out->push_back(c);
         const TOpaque opaque = c->OpaqueArea(p.Dpi);
-        p.Cover.Cover(opaque.Across, true);
-        p.Cover.Cover(opaque.Down, true);
+        for (const TArea& part : opaque.Parts)
+            p.Cover.Cover(part, true);
         return !p.Cover.Full();
     }
     static bool Hidden(void* context, const TArea& reach) {
-        return static_cast<TPaintWalk*>(context)->Cover.Cover(reach, false);
+        auto& p = *static_cast<TPaintWalk*>(context);
+        return p.Cover.Cover(DeviceArea(reach, p.Dpi), false);
     }
 };
 } // namespace
@@ -378,7 +381,7 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
 
 void TWinControl::PaintOrder(const TArea& area, std::vector<TControl*>& out, int dpi) const {
     out.clear();
-    TPaintWalk walk{area, dpi, TCoverage(area), &out, &visited_};
+    TPaintWalk walk{area, dpi, TCoverage(DeviceArea(area, dpi)), &out, &visited_};
     TopDown(area, {TPaintWalk::Visit, TPaintWalk::Hidden, &walk});
     std::reverse(out.begin(), out.end());
 }

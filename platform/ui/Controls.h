@@ -106,8 +106,8 @@ public:
     TArea BoundsArea() const {
         return {left_, top_, static_cast<long long>(left_) + width_, static_cast<long long>(top_) + height_};
     }
-    // The part of the bounds the control surely paints over with solid colour when shown at `dpi`
-    // (empty if none): what lies under it there need not be painted.
+    // The device pixels of its parent at `dpi` that the control surely paints over with solid
+    // colour (empty if none): what lies under it there need not be painted.
     virtual TOpaque OpaqueArea(int /*dpi*/) const { return {}; }
 
     bool Visible() const { return visible_; }

@@ -1,7 +1,5 @@
 #include "platform/ui/ExtCtrls.h"
 
-#include "platform/ui/DpiScale.h"
-
 #include <algorithm>
 #include <optional>
 
@@ -55,77 +53,49 @@ bool InsideEllipse(long long x, long long y, long long w, long long h) {
     return u * u * b * b + v * v * a * a <= a * a * b * b;
 }
 
-// The logical pixels of a circle (side `side` at x, y, its outline `penWidth` wide) whose every
-// device pixel the system's Ellipse paints, outline and fill together, at `dpi`: those inside
-// InsideEllipse. That holds, pixel by pixel under Wine, for every box of 4 to 24 device pixels a
-// side (the two sides at most one apart, as a circle's are at every scale) with an outline of at
-// most 3 device pixels and a side of at least 4 outline widths (tests/unit/data/gdi-ellipses.txt);
-// a smaller box of those measured gets no claim, and a larger one no answer. Given as the largest
-// band across and the largest down.
+// The device pixels of a circle (side `side` at x, y, its outline `penWidth` wide) that the
+// system's Ellipse paints, outline and fill together, at `dpi`: those inside InsideEllipse. That
+// holds, pixel by pixel under Wine, for every box of 4 to 24 device pixels a side (the two sides at
+// most one apart, as a circle's are at every scale) with an outline of at most 3 device pixels and
+// a side of at least 4 outline widths (tests/unit/data/gdi-ellipses.txt); a smaller box of those
+// measured gets no claim, and a larger one no answer. Given as bands of rows about the middle one.
 std::optional<TOpaque> CircleCover(long long x, long long y, long long side, int penWidth, int dpi) {
-    constexpr long long kFar = 1 << 20;
-    if (dpi < kPixelsPerInch || dpi > 8 * kPixelsPerInch || x < -kFar || y < -kFar || x + side > kFar ||
-        y + side > kFar)
-        return std::nullopt;
-    const TDpiScale scale{dpi};
-    const int n = static_cast<int>(side);
+    if (dpi < kPixelsPerInch || dpi > 8 * kPixelsPerInch) return std::nullopt;
     // The outline as the realisation draws it: whole factors of the width, at least one pixel.
     const long long pen = std::max(static_cast<long long>(penWidth) * dpi / kPixelsPerInch, 1LL);
-    const int l = scale.Device(static_cast<int>(x)), t = scale.Device(static_cast<int>(y));
-    const long long w = scale.Device(static_cast<int>(x) + n) - l,
-                    h = scale.Device(static_cast<int>(y) + n) - t;
+    const TArea box = DeviceArea({x, y, x + side, y + side}, dpi);
+    const long long w = box.Right - box.Left, h = box.Bottom - box.Top;
     if (pen > 3 || std::max(w, h) > 24) return std::nullopt;
     if (std::min(w, h) < std::max(4LL, 4 * pen)) return TOpaque{};
-    // Row by row the run of logical pixels covered; a logical pixel's device pixels lie inside
-    // the (convex) ellipse when its corner ones do.
-    int first[24], end[24];
-    for (int j = 0; j < n; ++j) {
-        const long long y0 = scale.Device(static_cast<int>(y) + j) - t,
-                        y1 = scale.Device(static_cast<int>(y) + j + 1) - t - 1;
-        first[j] = n;
-        end[j] = 0;
-        for (int i = 0; i < n; ++i) {
-            const long long x0 = scale.Device(static_cast<int>(x) + i) - l,
-                            x1 = scale.Device(static_cast<int>(x) + i + 1) - l - 1;
-            if (InsideEllipse(x0, y0, w, h) && InsideEllipse(x1, y0, w, h) && InsideEllipse(x0, y1, w, h) &&
-                InsideEllipse(x1, y1, w, h)) {
-                first[j] = std::min(first[j], i);
-                end[j] = i + 1;
-            }
-        }
+    // Each row's pixels inside, as a run (the ellipse is convex).
+    long long first[24], end[24];
+    for (long long j = 0; j < h; ++j) {
+        first[j] = 0;
+        while (first[j] < w && !InsideEllipse(first[j], j, w, h))
+            ++first[j];
+        end[j] = w;
+        while (end[j] > first[j] && !InsideEllipse(end[j] - 1, j, w, h))
+            --end[j];
     }
-    // Every largest rectangle within: rows [j0, j1) across the columns all of them cover. The
-    // band across is the largest (the widest of those), the band down the one that adds most to
-    // it (the tallest of those).
-    auto bands = [&](auto&& take) {
-        for (int j0 = 0; j0 < n; ++j0) {
-            int lo = 0, hi = n;
-            for (int j1 = j0 + 1; j1 <= n; ++j1) {
-                lo = std::max(lo, first[j1 - 1]);
-                hi = std::min(hi, end[j1 - 1]);
-                if (hi <= lo) break;
-                take(TArea{x + lo, y + j0, x + hi, y + j1});
-            }
-        }
+    // The rows about the middle one whose runs hold columns [lo, hi).
+    auto band = [&](long long lo, long long hi) {
+        long long j0 = h / 2, j1 = h / 2;
+        while (j0 > 0 && first[j0 - 1] <= lo && end[j0 - 1] >= hi)
+            --j0;
+        while (j1 < h && first[j1] <= lo && end[j1] >= hi)
+            ++j1;
+        return TArea{box.Left + lo, box.Top + j0, box.Left + hi, box.Top + j1};
     };
-    auto area = [](const TArea& r) { return r.Empty() ? 0 : (r.Right - r.Left) * (r.Bottom - r.Top); };
+    // The first band the middle row's run wide, each next one the run of the row above the last.
     TOpaque cover;
-    bands([&](const TArea& r) {
-        const long long more = area(r) - area(cover.Across);
-        if (more > 0 || (more == 0 && r.Right - r.Left > cover.Across.Right - cover.Across.Left))
-            cover.Across = r;
-    });
-    long long best = 0;
-    bands([&](const TArea& r) {
-        const TArea& a = cover.Across;
-        const long long gain = area(r) - area({std::max(r.Left, a.Left), std::max(r.Top, a.Top),
-                                               std::min(r.Right, a.Right), std::min(r.Bottom, a.Bottom)});
-        if (gain > best ||
-            (gain == best && gain > 0 && r.Bottom - r.Top > cover.Down.Bottom - cover.Down.Top)) {
-            best = gain;
-            cover.Down = r;
-        }
-    });
+    long long lo = first[h / 2], hi = end[h / 2];
+    for (TArea& part : cover.Parts) {
+        part = band(lo, hi);
+        const long long above = part.Top - box.Top - 1;
+        if (above < 0) break;
+        lo = first[above];
+        hi = end[above];
+    }
     return cover;
 }
 } // namespace
@@ -150,7 +120,7 @@ TOpaque TShape::OpaqueArea(int dpi) const {
     switch (shape_) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare:
-        return {{x, y, x + w, y + h}, {}};
+        return {{DeviceArea({x, y, x + w, y + h}, dpi)}};
     case TShapeType::stEllipse:
     case TShapeType::stCircle: {
         if (shape_ == TShapeType::stCircle && penWidth > 0)
@@ -168,7 +138,7 @@ TOpaque TShape::OpaqueArea(int dpi) const {
         if (w > 4096 || h > 4096) return {}; // not worth it
         const long long ix = inset(w), iy = inset(h);
         if (2 * ix >= w || 2 * iy >= h) return {};
-        return {{x + ix, y + iy, x + w - ix, y + h - iy}, {}};
+        return {{DeviceArea({x + ix, y + iy, x + w - ix, y + h - iy}, dpi)}};
     }
     default:
         return {}; // round corners: not worth the arithmetic

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -91,10 +92,16 @@ std::optional<bool> EllipsePainted(int pen, int w, int h, long long x, long long
     return first <= x && x < end;
 }
 
-// What a shape covers for certain at `dpi`, in logical pixels. A circle with an outline whose
-// device box was measured: the logical pixels whose every device pixel the system paints (the
-// realisation's Ellipse of the device box, the outline a whole number of device pixels wide).
-// Otherwise the pixels of its figure whose centres lie inside it (an ellipse through the centres
+// The logical pixel that device pixel d belongs to at `dpi`.
+long long Logical(long long d, int dpi) {
+    const long long n = d * kPixelsPerInch;
+    return n >= 0 ? n / dpi : -((-n + dpi - 1) / dpi);
+}
+
+// Whether a shape covers device pixel (x, y) of its parent at `dpi` for certain. A circle with an
+// outline whose device box was measured: where the system paints it (the realisation's Ellipse of
+// its device box, the outline a whole number of device pixels wide). Otherwise every device pixel
+// of the logical pixels of its figure whose centres lie inside it (an ellipse through the centres
 // of its outermost pixels), with the outline inside the bounds; without an outline the fill stops
 // a pixel short on the right and at the bottom.
 bool Covers(const TShape& s, long long x, long long y, int dpi) {
@@ -109,22 +116,15 @@ bool Covers(const TShape& s, long long x, long long y, int dpi) {
         t += (h - side) / 2;
         w = h = side;
     }
-    if (s.Shape() == TShapeType::stCircle && outline && w > 0 && std::abs(l) < (1 << 20) &&
-        std::abs(t) < (1 << 20) && w < (1 << 10)) {
-        const TDpiScale scale{dpi};
-        const int dl = scale.Device(static_cast<int>(l)), dt = scale.Device(static_cast<int>(t));
-        const int dw = scale.Device(static_cast<int>(l + w)) - dl,
-                  dh = scale.Device(static_cast<int>(t + h)) - dt;
+    if (s.Shape() == TShapeType::stCircle && outline && w > 0 && w < (1 << 10)) {
+        const TArea box = DeviceArea({l, t, l + w, t + h}, dpi);
         const int pen = std::max(penWidth * dpi / kPixelsPerInch, 1);
-        if (x < l || y < t || x >= l + w || y >= t + h) return false;
-        if (EllipsePainted(pen, dw, dh, 0, 0)) {
-            for (int dy = scale.Device(static_cast<int>(y)); dy < scale.Device(static_cast<int>(y) + 1); ++dy)
-                for (int dx = scale.Device(static_cast<int>(x)); dx < scale.Device(static_cast<int>(x) + 1);
-                     ++dx)
-                    if (!*EllipsePainted(pen, dw, dh, dx - dl, dy - dt)) return false;
-            return true;
-        }
+        const int bw = static_cast<int>(box.Right - box.Left), bh = static_cast<int>(box.Bottom - box.Top);
+        if (EllipsePainted(pen, bw, bh, 0, 0))
+            return box.Meets({x, y, x + 1, y + 1}) && *EllipsePainted(pen, bw, bh, x - box.Left, y - box.Top);
     }
+    x = Logical(x, dpi);
+    y = Logical(y, dpi);
     if (!outline) --w, --h;
     if (x < l || y < t || x >= l + w || y >= t + h) return false;
     if (s.Shape() != TShapeType::stCircle) return true;
@@ -137,9 +137,9 @@ bool Covers(const TShape& s, long long x, long long y, int dpi) {
 using TPicture = std::map<std::pair<long long, long long>, const TControl*>;
 
 void Paint(TPicture& picture, const TShape& s, const TArea& area, int dpi) {
-    const TArea b = s.BoundsArea();
-    for (long long y = std::max(b.Top, area.Top); y < std::min(b.Bottom, area.Bottom); ++y)
-        for (long long x = std::max(b.Left, area.Left); x < std::min(b.Right, area.Right); ++x)
+    const TArea b = DeviceArea(s.BoundsArea(), dpi), d = DeviceArea(area, dpi);
+    for (long long y = std::max(b.Top, d.Top); y < std::min(b.Bottom, d.Bottom); ++y)
+        for (long long x = std::max(b.Left, d.Left); x < std::min(b.Right, d.Right); ++x)
             if (Covers(s, x, y, dpi) || (x * 7 + y * 3) % 4 == 0) picture[{x, y}] = &s;
 }
 
@@ -220,11 +220,11 @@ TEST(ShapeCover, ACircleClaimsOnlyPixelsTheSystemPaints) {
                     s.SetPen(TPen{clBlack, pen, TPenStyle::psSolid});
                     s.SetBounds(at, at * 7 % 48, side + pen - 1, side + pen - 1);
                     const TOpaque cover = s.OpaqueArea(dpi);
-                    for (const TArea& r : {cover.Across, cover.Down})
+                    for (const TArea& r : cover.Parts)
                         for (long long y = r.Top; y < r.Bottom; ++y)
                             for (long long x = r.Left; x < r.Right; ++x)
                                 ASSERT_TRUE(Covers(s, x, y, dpi))
-                                    << x - s.Left() << "," << y - s.Top() << " of a circle " << side
+                                    << "device pixel " << x << "," << y << " of a circle " << side
                                     << " across, pen " << pen << ", at " << s.Left() << "," << s.Top() << ", "
                                     << dpi << " dpi";
                 }
@@ -237,7 +237,8 @@ TEST(ShapeCover, ACircleClaimsOnlyPixelsTheSystemPaints) {
     for (long long y = 20; y < 25; ++y)
         for (long long x = 10; x < 15; ++x) {
             const TArea pixel{x, y, x + 1, y + 1};
-            claimed += cover.Across.Meets(pixel) || cover.Down.Meets(pixel);
+            claimed += std::any_of(std::begin(cover.Parts), std::end(cover.Parts),
+                                   [&](const TArea& part) { return part.Meets(pixel); });
             painted += *EllipsePainted(1, 5, 5, x - 10, y - 20);
         }
     EXPECT_EQ(claimed, painted);
@@ -276,16 +277,17 @@ TEST(ControlIndexCost, ARepaintAtTheEdgeOfADenseMapLooksAtAFewChildrenOnly) {
         scene.shapes.push_back(std::move(s));
     }
     scene.panel->ControlAtPos(0, 0);
-    std::uint64_t worst = 0;
-    for (const TArea& square : {TArea{0, 12, 5, 17}, TArea{20, 0, 25, 5}, TArea{0, 0, 5, 5}}) {
-        ExpectSamePictures(scene, square, 96);
-        ExpectSamePictures(scene, square, 144);
-        std::vector<TControl*> order;
-        const std::uint64_t before = scene.panel->ControlsVisited();
-        scene.panel->PaintOrder(square, order);
-        worst = std::max(worst, scene.panel->ControlsVisited() - before);
+    for (int dpi : {96, 144, 120}) {
+        std::uint64_t worst = 0;
+        for (const TArea& square : {TArea{0, 12, 5, 17}, TArea{21, 0, 26, 5}, TArea{0, 0, 5, 5}}) {
+            ExpectSamePictures(scene, square, dpi);
+            std::vector<TControl*> order;
+            const std::uint64_t before = scene.panel->ControlsVisited();
+            scene.panel->PaintOrder(square, order, dpi);
+            worst = std::max(worst, scene.panel->ControlsVisited() - before);
+        }
+        EXPECT_LE(worst, 64u) << dpi << " dpi";
     }
-    EXPECT_LE(worst, 64u);
 }
 
 } // namespace
