@@ -31,6 +31,10 @@ void TCellTexts::Grow(std::size_t need) {
     if (need > kPlaceLimit || need < size_) throw std::bad_alloc();
     const std::size_t capacity =
         std::min(kPlaceLimit, std::max({need, capacity_ + capacity_ / 2, kMinCapacity}));
+    if (size_ == 0) { // nothing to keep: a reload does not copy the last table's texts
+        bytes_.reset();
+        capacity_ = 0;
+    }
     char* grown = static_cast<char*>(std::realloc(bytes_.get(), capacity));
     if (!grown) throw std::bad_alloc();
     (void)bytes_.release();
