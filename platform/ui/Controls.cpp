@@ -340,7 +340,7 @@ struct TPaintWalk {
         ++*p.Visited;
         if (c->Peer() || !c->Visible()) return true;
         const TArea bounds = c->BoundsArea();
-        if (!bounds.Meets(p.Area) || p.Cover.Cover(DeviceArea(bounds, p.Dpi), false)) return true;
+        if (!bounds.Meets(p.Area) || p.Covered(bounds)) return true;
         p.Out->push_back(c);
         const TOpaque opaque = c->OpaqueArea(p.Dpi);
         for (const TArea& part : opaque.Parts)
@@ -348,8 +348,13 @@ struct TPaintWalk {
         return !p.Cover.Full();
     }
     static bool Hidden(void* context, const TArea& reach) {
-        auto& p = *static_cast<TPaintWalk*>(context);
-        return p.Cover.Cover(DeviceArea(reach, p.Dpi), false);
+        return static_cast<TPaintWalk*>(context)->Covered(reach);
+    }
+    // Whether every device pixel of a logical area is covered; at 96 dpi without a copy of it,
+    // which costs a third of a walk over a million children.
+    bool Covered(const TArea& logical) {
+        return Dpi == kPixelsPerInch ? Cover.Cover(logical, false)
+                                     : Cover.Cover(DeviceArea(logical, Dpi), false);
     }
 };
 } // namespace
