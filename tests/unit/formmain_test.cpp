@@ -261,8 +261,11 @@ TEST_F(MainWindow, PointerMovesShowLongitudeAndMarkerPosition) {
 TEST_F(MainWindow, RebuildingReplacesEveryMarker) {
     WriteCityFile(kThreeCities);
     StartMainWindow();
-    std::vector<TShapeCity*> first = FormMain->ShapeCities;
     int owned = FormMain->ComponentCount();
+    // Markers come from a pool that hands freed places out again, so an old marker is told apart
+    // by a mark, not by its address.
+    for (TShapeCity* m : FormMain->ShapeCities)
+        m->SetHint("old");
     FormMain->setCity();
     FormMain->setStartupCity();
     FormMain->setCity();
@@ -270,7 +273,7 @@ TEST_F(MainWindow, RebuildingReplacesEveryMarker) {
     EXPECT_EQ(FormMain->ComponentCount(), owned);
     EXPECT_EQ(MarkersOnPanel(), 3);
     for (TShapeCity* m : FormMain->ShapeCities)
-        EXPECT_EQ(std::count(first.begin(), first.end(), m), 0) << "an old marker survived";
+        EXPECT_NE(m->Hint(), "old") << "an old marker survived";
 }
 
 TEST_F(MainWindow, OneCityGoesOnBothLines) {
