@@ -48,12 +48,12 @@ void TFormMain::FreeMarkers() {
     ShapeCities.clear();
 }
 
-TShapeCity* TFormMain::AddMarker(int id, const AnsiString& name, const AnsiString& difference,
-                                 const AnsiString& left, const AnsiString& top) {
+TShapeCity* TFormMain::AddMarker(int id, std::string_view name, std::string_view difference,
+                                 std::string_view left, std::string_view top) {
     auto* marker = new TShapeCity(this);
     ShapeCities.push_back(marker);
     marker->ID = id;
-    marker->SetHint(name);
+    marker->SetHint(AnsiString(name));
     marker->Difference = StrToFloat(difference);
     marker->SetLeft(StrToInt(left));
     marker->SetTop(StrToInt(top));
@@ -68,8 +68,8 @@ void TFormMain::setCity() {
         const int rows = CityGrid->RowCount();
         ShapeCities.reserve(rows);
         for (int r = 0; r < rows; ++r)
-            AddMarker(r, AnsiString(CityGrid->Cells(0, r)), AnsiString(CityGrid->Cells(1, r)),
-                      AnsiString(CityGrid->Cells(2, r)), AnsiString(CityGrid->Cells(3, r)));
+            AddMarker(r, CityGrid->Cells(0, r), CityGrid->Cells(1, r), CityGrid->Cells(2, r),
+                      CityGrid->Cells(3, r));
     } catch (...) {
         // A row that cannot be read: the map shows the two built-in cities instead, silently.
         FreeMarkers();

@@ -88,8 +88,8 @@ public:
 
 private:
     void CreateLayout();
-    TShapeCity* AddMarker(int id, const AnsiString& name, const AnsiString& difference, const AnsiString& left,
-                          const AnsiString& top);
+    TShapeCity* AddMarker(int id, std::string_view name, std::string_view difference, std::string_view left,
+                          std::string_view top);
     void FreeMarkers();
     void Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference);
 

@@ -159,25 +159,25 @@ std::optional<double> ParseFloat(std::string_view s) {
 
 } // namespace
 
-bool TryStrToInt(const AnsiString& s, int& value) {
+bool TryStrToInt(std::string_view s, int& value) {
     const std::optional<int> parsed = ParseInt(s);
     if (parsed) value = *parsed;
     return parsed.has_value();
 }
 
-int StrToInt(const AnsiString& s) {
+int StrToInt(std::string_view s) {
     const std::optional<int> parsed = ParseInt(s);
     if (!parsed) throw EConvertError(Format(Msg::kNotInteger, {s}));
     return *parsed;
 }
 
-bool TryStrToFloat(const AnsiString& s, double& value) {
+bool TryStrToFloat(std::string_view s, double& value) {
     const std::optional<double> parsed = ParseFloat(s);
     if (parsed) value = *parsed;
     return parsed.has_value();
 }
 
-double StrToFloat(const AnsiString& s) {
+double StrToFloat(std::string_view s) {
     const std::optional<double> parsed = ParseFloat(s);
     if (!parsed) throw EConvertError(Format(Msg::kNotFloat, {s}));
     return *parsed;

@@ -17,16 +17,16 @@ extern TFormatSettings FormatSettings;
 // signed 32-bit range, or "$", "x", "X", "0x" or "0X" and 1 to 8 hex digits taken as a 32-bit pattern
 // ("$FFFFFFFF" is -1). A sign before a hex prefix is refused. Nothing may follow, not even a blank.
 // Throws EConvertError otherwise.
-int StrToInt(const AnsiString& s);
-bool TryStrToInt(const AnsiString& s, int& value);
+int StrToInt(std::string_view s);
+bool TryStrToInt(std::string_view s, int& value);
 
 // Reads a double: blanks (' ') around; optional sign; digits with at most one decimal separator
 // (FormatSettings.DecimalSeparator or '.'), at least one digit or the separator; optional exponent
 // E/e with optional sign and any number of digits ("1e" is 1, "." is 0). A value too large for a
 // double is refused; one too small to be told from zero reads as zero of its sign.
 // Throws EConvertError otherwise.
-double StrToFloat(const AnsiString& s);
-bool TryStrToFloat(const AnsiString& s, double& value);
+double StrToFloat(std::string_view s);
+bool TryStrToFloat(std::string_view s, double& value);
 
 AnsiString IntToStr(std::int64_t value);
 
