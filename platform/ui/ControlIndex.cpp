@@ -54,30 +54,34 @@ void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, i
     const std::size_t large = static_cast<std::size_t>(cols_) * rows_;
     start_.assign(large + 2, 0);
     reach_ = 1;
-    // First the bucket of each child, counted; then the entries placed, in stack order.
-    std::vector<std::uint32_t> bucket(children.size());
+    // First the bucket of each child, counted; then the entries placed, in stack order. Only the
+    // first pass looks into the children: a million of them are far larger than the caches.
+    constexpr std::uint32_t kLeftOut = UINT32_MAX;
+    std::vector<std::uint32_t> bucket(children.size(), kLeftOut);
     std::size_t n = 0;
-    for (TControl* c : children) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const TControl* c = children[i];
         if (!c || c->IsWindowed()) continue;
         std::uint32_t b = static_cast<std::uint32_t>(large);
         if (c->Width() <= kSmall && c->Height() <= kSmall) {
             reach_ = std::max({reach_, c->Width(), c->Height()});
             b = static_cast<std::uint32_t>(CellY(c->Top())) * cols_ + CellX(c->Left());
         }
-        bucket[n++] = b;
+        bucket[i] = b;
         ++start_[b + 1];
+        ++n;
     }
     for (std::size_t i = 1; i < start_.size(); ++i)
         start_[i] += start_[i - 1];
     z_.assign(n, 0);
     control_.assign(n, nullptr);
     std::vector<std::uint32_t> fill(start_);
-    n = 0;
-    for (TControl* c : children) {
-        if (!c || c->IsWindowed()) continue;
-        const std::uint32_t at = fill[bucket[n]]++;
-        z_[at] = static_cast<std::uint32_t>(++n);
-        control_[at] = c;
+    std::uint32_t z = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (bucket[i] == kLeftOut) continue;
+        const std::uint32_t at = fill[bucket[i]]++;
+        z_[at] = ++z;
+        control_[at] = children[i];
     }
     stale_ = false;
 }
