@@ -314,9 +314,10 @@ void TContainerPeer::UpdateHotTip(UINT msg, WPARAM wParam, LPARAM lParam) {
         wanted = hot;
     if (wanted == tipControl_) return;
     DropHotTip();
+    if (!wanted) return;
     TFormPeer* form = FormPeer();
     HWND tip = form ? form->ToolTip() : nullptr;
-    if (!wanted || !tip) return;
+    if (!tip) return;
     // A new tool for every control, so the tooltip waits its delay again for each one.
     static UINT_PTR nextId = 1;
     std::wstring text = WideFrom932(wanted->Hint());
@@ -552,26 +553,39 @@ void TFormPeer::Create() {
     HWND owner = nullptr;
     if (Application && Application->MainForm() && Application->MainForm() != &form)
         if (auto* main = dynamic_cast<TFormPeer*>(Application->MainForm()->Peer())) owner = main->Handle();
-    if (!CreateHandle(kFormClass, Style(), ExStyle(), owner, RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0},
-                      WideFrom932(form.Caption()), true, nullptr))
+    // Menu, size and icons come with the window itself: each one set afterwards is another round
+    // of frame changes or icon conversions before the window can show.
+    if (TMainMenu* main = form.Menu()) menu_ = BuildMenu(*main->Items(), true);
+    // The first place too: a window moved before it shows costs as much as one resized.
+    const SIZE frame = FrameSize();
+    const TSize outer{Scale().Device(form.ClientWidth()) + frame.cx,
+                      Scale().Device(form.ClientHeight()) + frame.cy};
+    Place(outer);
+    const RECT bounds{form.Left(), form.Top(), form.Left() + outer.Width, form.Top() + outer.Height};
+    if (!CreateHandle(kFormClass, Style(), ExStyle(), owner, bounds, WideFrom932(form.Caption()), true,
+                      menu_.get()))
         return;
     Win32Context().AddForm(this);
-    const int dpi = WindowDpi(Handle());
-    TWin32Peer::SetDpi(dpi);
-    if (TMainMenu* main = form.Menu()) {
-        menu_ = BuildMenu(*main->Items(), true);
-        if (menu_) SetMenu(Handle(), menu_.get());
-    }
+    const int iconDpi = Scale().Dpi;
+    TWin32Peer::SetDpi(WindowDpi(Handle()));
+    if (Scale().Dpi != iconDpi) AttachIcons(Scale().Dpi);
+    ApplyBounds();
+    // A menu bar that wrapped or another dpi made it another size: placed again when it shows.
+    const TSize now = OuterSize();
+    placed_ = now.Width == outer.Width && now.Height == outer.Height;
+    RealiseChildren();
+}
+
+HWND TFormPeer::ToolTip() {
+    if (tooltip_ || !Handle()) return tooltip_;
     tooltip_ = CreateWindowExW(
         WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, Win32Context().Instance(), nullptr);
     if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-    AttachIcons();
-    ApplyBounds();
-    RealiseChildren();
+    return tooltip_;
 }
 
-void TFormPeer::AttachIcons() {
+void TFormPeer::AttachIcons(int dpi) {
     // A dialog frame shows no icon.
     if (Form().BorderStyle == TFormBorderStyle::bsDialog) return;
     TPicture picture = Form().Icon;
@@ -579,7 +593,6 @@ void TFormPeer::AttachIcons() {
     if (picture.Kind != TPicture::TKind::Icon) return;
     // The sizes of this window's dpi, which its monitor may not share with the others.
     TGdiCache& gdi = Win32Context().Gdi();
-    const int dpi = Scale().Dpi;
     HICON big = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXICON, dpi),
                          SystemMetricForDpi(SM_CYICON, dpi));
     HICON small = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXSMICON, dpi),
@@ -602,8 +615,11 @@ void TFormPeer::ApplyBounds() {
     const TCustomForm& form = Form();
     const int clientW = Scale().Device(form.ClientWidth()), clientH = Scale().Device(form.ClientHeight());
     const SIZE frame = FrameSize();
-    SetWindowPos(Handle(), nullptr, form.Left(), form.Top(), clientW + frame.cx, clientH + frame.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT now;
+    if (!GetWindowRect(Handle(), &now) || now.left != form.Left() || now.top != form.Top() ||
+        now.right - now.left != clientW + frame.cx || now.bottom - now.top != clientH + frame.cy)
+        SetWindowPos(Handle(), nullptr, form.Left(), form.Top(), clientW + frame.cx, clientH + frame.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar that wraps onto a second line takes more than the frame calculation knows.
     RECT client;
     if (GetClientRect(Handle(), &client) && (client.right != clientW || client.bottom != clientH))
@@ -639,8 +655,12 @@ void TFormPeer::StoreBounds() {
 void TFormPeer::PlaceOnce() {
     if (placed_ || !Handle()) return;
     placed_ = true;
+    Place(OuterSize());
+    ApplyBounds();
+}
+
+void TFormPeer::Place(const TSize& outer) {
     TCustomForm& form = Form();
-    const TSize outer = OuterSize();
     int left = form.Left(), top = form.Top();
     RECT work = MonitorWork(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
     bool centred = false;
@@ -669,7 +689,6 @@ void TFormPeer::PlaceOnce() {
     updating_ = true;
     form.SetBounds(left, top, form.ClientWidth(), form.ClientHeight());
     updating_ = false;
-    ApplyBounds();
 }
 
 void TFormPeer::Show(bool activate) {
@@ -713,6 +732,11 @@ bool TFormPeer::ClickButton(bool isDefault) {
 
 LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_NCCREATE:
+        // Before the system makes the window's frame, which then takes these icons at once
+        // instead of a default one to be replaced.
+        AttachIcons(Scale().Dpi);
+        break;
     case WM_CLOSE:
         GuardedCall([this] { Form().Close(); });
         return 0;
@@ -752,7 +776,7 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         keepFrame_ = true;
         SetDpi(HIWORD(wParam));
         keepFrame_ = false;
-        AttachIcons();
+        AttachIcons(Scale().Dpi);
         if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
         SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                      suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

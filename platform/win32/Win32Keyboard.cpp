@@ -89,9 +89,10 @@ void TContainerPeer::UpdateKeyTip() {
     TChildNavigator* nav = Container().Navigator();
     const int index = nav && KeyFocusShown() ? nav->Focused() : -1;
     TControl* child = index >= 0 ? nav->Child(index) : nullptr;
+    if (!child || !child->EffectiveShowHint() || child->Hint().empty()) return;
     TFormPeer* form = FormPeer();
     HWND tip = form ? form->ToolTip() : nullptr;
-    if (!child || !tip || !child->EffectiveShowHint() || child->Hint().empty()) return;
+    if (!tip) return;
     std::wstring text = WideFrom932(child->Hint());
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;

@@ -356,13 +356,14 @@ TFormPeer* TWin32Peer::FormPeer() const {
     return hwnd_ ? Win32Context().FormOf(GetAncestor(hwnd_, GA_ROOT)) : nullptr;
 }
 
-HWND TWin32Peer::FormToolTip() const {
+HWND TWin32Peer::FormToolTip(bool make) const {
     TFormPeer* form = FormPeer();
-    return form && form != this ? form->ToolTip() : nullptr;
+    if (!form || form == this) return nullptr;
+    return make ? form->ToolTip() : form->ExistingToolTip();
 }
 
 void TWin32Peer::RemoveToolTip() {
-    HWND tip = FormToolTip();
+    HWND tip = FormToolTip(false);
     if (!tip) return;
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
@@ -372,10 +373,10 @@ void TWin32Peer::RemoveToolTip() {
 }
 
 void TWin32Peer::UpdateToolTip() {
-    HWND tip = FormToolTip();
-    if (!tip) return;
     RemoveToolTip();
     if (!control_.EffectiveShowHint() || control_.Hint().empty()) return;
+    HWND tip = FormToolTip(true);
+    if (!tip) return;
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = hwnd_;

@@ -133,7 +133,8 @@ protected:
 private:
     void Attach(HWND window);
     void Detach();
-    HWND FormToolTip() const;
+    // The form's tooltip; made only when `make` is set and there is none yet.
+    HWND FormToolTip(bool make) const;
     void RemoveToolTip();
 
     TControl& control_;
@@ -229,7 +230,9 @@ public:
     void PlaceOnce();
     void Show(bool activate);
     void HideWindow();
-    HWND ToolTip() const { return tooltip_; }
+    // Made at its first use: most windows never show a hint, and the start needs none.
+    HWND ToolTip();
+    HWND ExistingToolTip() const { return tooltip_; }
     // Frame and menu bar included, in screen pixels.
     TSize OuterSize() const;
     void FocusFirst();
@@ -244,7 +247,9 @@ private:
     DWORD ExStyle() const;
     SIZE FrameSize() const;
     void StoreBounds();
-    void AttachIcons();
+    // Sets the form's place for a window of this outer size (PlaceOnce's rule).
+    void Place(const TSize& outer);
+    void AttachIcons(int dpi);
     void Activated(bool active);
     bool ClickButton(bool isDefault);
 
