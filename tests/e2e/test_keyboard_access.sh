@@ -53,6 +53,13 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
   id=5 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
         "the map's accessible tree"
 
+    # The hints: none shows at the start; the pointer resting on a marker shows its city's name.
+    e2e_expect_eq "$(qmd tip Quillmere)" "" "the tooltip at the start"
+    read -r ox oy < <(qmd list Quillmere | head -n1 | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
+    xdotool mousemove $((ox + 210)) $((oy + 82))
+    qmd tip Quillmere --equals カイロ >/dev/null
+    xdotool mousemove 1279 1023
+
     # keys | line | name | difference | the markers focused on the way: the map is the one tab
     # stop; arrows go to the nearest marker that way, Enter and Space press it as the left button,
     # Shift+Enter, Shift+F10 and the context-menu key as the right one. Each move is announced for
@@ -73,6 +80,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
         qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
         e2e_expect_eq "$(focused_marker)" "${focused[-1]}" "the focused marker after ${keys[*]}"
+        qmd tip Quillmere --equals "${focused[-1]}" >/dev/null
     done
 
     # A hit test at each marker's centre finds it; the open map is the map itself.

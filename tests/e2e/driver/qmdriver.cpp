@@ -36,6 +36,8 @@ const wchar_t kUsage[] =
     L"                                on the screen as WxH+X+Y)\n"
     L"  text TITLE [SEL]              print a window's text\n"
     L"  status TITLE [SEL] [--panel N]  print the status bar's panels, one a line\n"
+    L"  tip TITLE                     print the text of the window's tooltip that shows now (an empty\n"
+    L"                                line when none shows)\n"
     L"  painted TITLE [SEL]           wait for the window's text to change; check that the screen\n"
     L"                                showed the new text by itself, as a full repaint shows it\n"
     L"  click|down|up TITLE [SEL] left|right|middle X Y [--held BUTTONS]\n"
@@ -493,6 +495,33 @@ void CmdText(const Options& options) {
     Target t = WaitTarget(options, next);
     NoMoreArgs(options, next);
     ReadAndPrint(options, [&] { return TextOf(t.hwnd); });
+}
+
+struct TipSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownTip(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<TipSearch*>(param);
+    if (IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == search->owner &&
+        SameNoCase(ClassOf(hwnd), TOOLTIPS_CLASSW)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A tooltip gives the text it shows as its window text.
+void CmdTip(const Options& options) {
+    size_t next = 0;
+    HWND top = WaitTop(options, Arg(options, next++, L"title"), Prefer::Window);
+    NoMoreArgs(options, next);
+    ReadAndPrint(options, [&]() -> std::optional<std::wstring> {
+        TipSearch search{top, nullptr};
+        EnumWindows(FindShownTip, reinterpret_cast<LPARAM>(&search));
+        return search.found ? TextOf(search.found) : std::wstring();
+    });
 }
 
 // What the screen shows of a window's rectangle now, one 32-bit pixel each.
@@ -1258,6 +1287,8 @@ int Run(int argc, wchar_t** argv) {
         CmdText(options);
     else if (command == L"status")
         CmdStatus(options);
+    else if (command == L"tip")
+        CmdTip(options);
     else if (command == L"painted")
         CmdPainted(options);
     else if (command == L"click" || command == L"down" || command == L"up" || command == L"move")
