@@ -41,7 +41,8 @@ int TControlIndex::CellY(long long y) const {
     return Cell(y, cell_, rows_);
 }
 
-void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, int height) {
+void TControlIndex::Rebuild(const std::vector<TControl*>& children, const std::vector<TChildPlace>& places,
+                            int width, int height) {
     const long long w = std::clamp(width, 1, 1 << 15), h = std::clamp(height, 1, 1 << 15);
     // About one bucket per child, 4,096 at the least and 2^18 at the most: a few thousand markers
     // need no table of a bucket per pixel.
@@ -52,37 +53,33 @@ void TControlIndex::Rebuild(const std::vector<TControl*>& children, int width, i
     cols_ = static_cast<int>((w + cell_ - 1) / cell_);
     rows_ = static_cast<int>((h + cell_ - 1) / cell_);
     const std::size_t large = static_cast<std::size_t>(cols_) * rows_;
-    start_.assign(large + 2, 0);
+    // Bucket b's count goes to start_[b + 2]; summed up, start_[b + 1] is where b begins, and
+    // placing each entry moves it on to where b ends: start_[b] is then b's first entry and
+    // start_[b + 1] its end, with no copy of the table for the placing.
+    start_.assign(large + 3, 0);
     reach_ = 1;
-    // First the bucket of each child, counted; then the entries placed, in stack order. Only the
-    // first pass looks into the children: a million of them are far larger than the caches.
+    // First the bucket of each child, counted; then the entries placed, in stack order.
     constexpr std::uint32_t kLeftOut = UINT32_MAX;
-    std::vector<std::uint32_t> bucket(children.size(), kLeftOut);
+    auto bucketOf = [&](std::size_t i) {
+        const TChildPlace& p = places[i];
+        if (!children[i] || p.Windowed) return kLeftOut;
+        if (p.Size > kSmall) return static_cast<std::uint32_t>(large);
+        return static_cast<std::uint32_t>(CellY(p.Top)) * cols_ + CellX(p.Left);
+    };
     std::size_t n = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const TControl* c = children[i];
-        if (!c || c->IsWindowed()) continue;
-        std::uint32_t b = static_cast<std::uint32_t>(large);
-        if (c->Width() <= kSmall && c->Height() <= kSmall) {
-            reach_ = std::max({reach_, c->Width(), c->Height()});
-            b = static_cast<std::uint32_t>(CellY(c->Top())) * cols_ + CellX(c->Left());
-        }
-        bucket[i] = b;
-        ++start_[b + 1];
+        const std::uint32_t b = bucketOf(i);
+        if (b == kLeftOut) continue;
+        if (b != large) reach_ = std::max(reach_, places[i].Size);
+        ++start_[b + 2];
         ++n;
     }
     for (std::size_t i = 1; i < start_.size(); ++i)
         start_[i] += start_[i - 1];
-    z_.assign(n, 0);
-    control_.assign(n, nullptr);
-    std::vector<std::uint32_t> fill(start_);
-    std::uint32_t z = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (bucket[i] == kLeftOut) continue;
-        const std::uint32_t at = fill[bucket[i]]++;
-        z_[at] = ++z;
-        control_[at] = children[i];
-    }
+    at_.assign(n, 0);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (const std::uint32_t b = bucketOf(i); b != kLeftOut)
+            at_[start_[b + 1]++] = static_cast<std::uint32_t>(i);
     stale_ = false;
 }
 
@@ -106,7 +103,8 @@ std::size_t TControlIndex::Cursors(const TArea& area, std::vector<TCursor>& out)
     return n;
 }
 
-bool TControlIndex::TopDown(const TArea& area, const TVisitor& visitor) const {
+bool TControlIndex::TopDown(const std::vector<TControl*>& children, const TArea& area,
+                            const TVisitor& visitor) const {
     std::vector<TCursor> cursors;
     std::size_t n = Cursors(area, cursors);
     if (n == SIZE_MAX) return false;
@@ -115,13 +113,13 @@ bool TControlIndex::TopDown(const TArea& area, const TVisitor& visitor) const {
     while (n) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < n; ++i)
-            if (z_[cursors[i].Pos - 1] > z_[cursors[best].Pos - 1]) best = i;
+            if (at_[cursors[i].Pos - 1] > at_[cursors[best].Pos - 1]) best = i;
         TCursor& c = cursors[best];
         TControl* control = nullptr;
         if (c.Cell != large && visitor.Hidden && visitor.Hidden(visitor.Context, Reach(c.Cell)))
             c.Pos = c.Begin;
         else
-            control = control_[--c.Pos];
+            control = children[at_[--c.Pos]];
         if (c.Pos == c.Begin) c = cursors[--n];
         if (control && !visitor.Visit(visitor.Context, control)) break;
     }

@@ -6,6 +6,15 @@
 
 class TControl;
 
+// What the grid needs of a child, kept by its parent beside the list of children: rebuilding the
+// grid then reads a few bytes per child instead of the children, which a large map has long
+// pushed out of the caches by the time it is first asked.
+struct TChildPlace {
+    int Left = 0, Top = 0;
+    int Size = 0; // the larger of width and height
+    bool Windowed = false;
+};
+
 // A half-open rectangle wide enough for any sum of two 32-bit positions.
 struct TArea {
     long long Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -31,8 +40,10 @@ public:
     void Invalidate() { stale_ = true; }
     bool Stale() const { return stale_; }
     // Sorts the windowless ones of `children` (bottom of the stack first) into buckets over a
-    // container of the given size; children beyond it go to the edge buckets.
-    void Rebuild(const std::vector<TControl*>& children, int width, int height);
+    // container of the given size; children beyond it go to the edge buckets. `places` holds
+    // each child's place, at the same positions.
+    void Rebuild(const std::vector<TControl*>& children, const std::vector<TChildPlace>& places, int width,
+                 int height);
 
     // What a walk does with each child it meets: Visit looks at one (false ends the walk); Hidden,
     // when set, says whether all that children within a reach could show is hidden already, so
@@ -43,9 +54,9 @@ public:
         void* Context;
     };
     // Hands `visitor` every indexed child whose bounds may meet `area`, from the top of the stack
-    // down, until it says stop. Returns false when the area spans too many buckets to be worth it:
-    // the caller walks every child instead.
-    bool TopDown(const TArea& area, const TVisitor& visitor) const;
+    // down, until it says stop; `children` is the list the grid was made from. Returns false when
+    // the area spans too many buckets to be worth it: the caller walks every child instead.
+    bool TopDown(const std::vector<TControl*>& children, const TArea& area, const TVisitor& visitor) const;
 
 private:
     struct TCursor {
@@ -65,7 +76,7 @@ private:
     // One bucket more at the end holds the children too large for the buckets' reach (the map
     // under the markers), looked at for every area.
     std::vector<std::uint32_t> start_;
-    // The entries, bucket by bucket, each bucket bottom of the stack first; z is the stack position.
-    std::vector<std::uint32_t> z_;
-    std::vector<TControl*> control_;
+    // The entries, bucket by bucket: each child's place in the list, so bottom of the stack first.
+    // One small number each keeps the sort's scattered writes within the caches.
+    std::vector<std::uint32_t> at_;
 };

@@ -59,7 +59,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    if (parent_ && parent_->index_) parent_->index_->Invalidate();
+    if (parent_) {
+        parent_->places_[parentIndex_] = Place();
+        if (parent_->index_) parent_->index_->Invalidate();
+    }
     Changed(TChange::Bounds);
 }
 
@@ -239,6 +242,7 @@ void TWinControl::InsertControl(TControl* c) {
     c->parent_ = this;
     c->parentIndex_ = controls_.size();
     controls_.push_back(c);
+    places_.push_back(c->Place());
     if (index_) index_->Invalidate();
     c->SyncParentFont();
     c->Changed(TChange::Visible);
@@ -252,8 +256,12 @@ void TWinControl::RemoveControl(TControl* c) {
     if (OnChildChanged && !c->IsWindowed()) OnChildChanged(*c, TChange::Visible);
     c->parent_ = nullptr;
     if (index_) index_->Invalidate();
-    RemoveFromHoledList(controls_, holes_, c->parentIndex_,
-                        [](TControl* k, std::size_t index) { k->parentIndex_ = index; });
+    // The places close up with the list: each goes where its child goes, never after it.
+    RemoveFromHoledList(controls_, holes_, c->parentIndex_, [this](TControl* k, std::size_t index) {
+        places_[index] = places_[k->parentIndex_];
+        k->parentIndex_ = index;
+    });
+    places_.resize(controls_.size());
 }
 
 void TWinControl::ParentFontChanged() {
@@ -365,13 +373,13 @@ TControlIndex* TWinControl::Index() const {
         return nullptr;
     }
     if (!index_) index_ = std::make_unique<TControlIndex>();
-    if (index_->Stale()) index_->Rebuild(controls_, Width(), Height());
+    if (index_->Stale()) index_->Rebuild(controls_, places_, Width(), Height());
     return index_.get();
 }
 
 // Hands the windowless children that may meet an area to a visitor, top of the stack first.
 void TWinControl::TopDown(const TArea& area, const TControlIndex::TVisitor& visitor) const {
-    if (TControlIndex* index = Index(); index && index->TopDown(area, visitor)) return;
+    if (TControlIndex* index = Index(); index && index->TopDown(controls_, area, visitor)) return;
     for (std::size_t i = controls_.size(); i-- > 0;) {
         TControl* c = controls_[i];
         if (c && !c->IsWindowed() && !visitor.Visit(visitor.Context, c)) return;

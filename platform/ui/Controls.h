@@ -208,6 +208,8 @@ private:
     void MakeExtras();
     // Gives the control a font of its own when the one it reads is not the default.
     void KeepFont();
+    // What its parent keeps of it for the grid of buckets.
+    TChildPlace Place() const { return {left_, top_, width_ > height_ ? width_ : height_, IsWindowed()}; }
 
     // Widest first and the flags in one byte at the end: no padding between members.
     TWinControl* parent_ = nullptr;
@@ -319,6 +321,7 @@ private:
     void TopDown(const TArea& area, const TControlIndex::TVisitor& visitor) const;
 
     std::vector<TControl*> controls_;
+    std::vector<TChildPlace> places_; // one per entry of controls_
     std::size_t holes_ = 0;
     mutable std::unique_ptr<TControlIndex> index_;
     mutable std::uint64_t visited_ = 0;

@@ -201,6 +201,14 @@ TEST_P(ControlIndex, HitTestsAndPaintOrdersAgreeWithAWalkOverEveryChild) {
     for (int i = 0; i < count / 4; ++i)
         scene.Add(r);
     ExpectAgreesWithAWalk(scene, dpi);
+    // Two of every three freed, out of order: the parent's list closes up its holes, and what the
+    // grid keeps of each child must close up with it; then the survivors move.
+    for (std::size_t i = 0; i < scene.shapes.size(); ++i)
+        if ((i * 7) % 3 != 0) scene.shapes[i].reset();
+    ExpectAgreesWithAWalk(scene, dpi);
+    for (std::size_t i = 0; i < scene.shapes.size(); i += 2)
+        if (scene.shapes[i]) scene.shapes[i]->SetBounds(r.Next(100), r.Next(80), 5, 5);
+    ExpectAgreesWithAWalk(scene, dpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(FewAndManyAtTwoScales, ControlIndex,
