@@ -9,6 +9,8 @@
 #   press             a posted left press and release on a probe marker to line 1's name showing it
 #   press on the map  the same on the open map (no marker under it) to line 1's name changing
 #   move              a posted move over the open map to the status bar showing its place
+#   reload            then DIST_DIR's own city list in its place, read by a posted データ呼出, to the
+#                     status bar's count changing; VmRSS 1 s after it
 #
 # press and move COUNT times each (default 50; latency.cpp, cross-built here), median, min and max.
 # Prints a markdown table and writes it to build/bench-wine/interaction.md. Measures only: no goal
@@ -122,6 +124,13 @@ result=$(env "${bench_env[@]}" wine "$latency" "$count" 2>>"$log" | tr -d '\r') 
 read -r _ press_med press_min press_max < <(grep '^press ' <<<"$result")
 read -r _ move_med move_min move_max < <(grep '^move ' <<<"$result")
 read -r _ map_med map_min map_max < <(grep '^mappress ' <<<"$result")
+# Then the shipped list instead, read by データ呼出: what the big set leaves held.
+cp "$dist_dir/citydata.csv" "$run_dir/citydata.csv"
+reloaded=$(env "${bench_env[@]}" wine "$latency" reload 2>>"$log" | tr -d '\r') ||
+    bench_fail "latency.exe reload failed (see $log)"
+read -r _ reload_ms reload_count <<<"$reloaded"
+sleep 1
+small_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status")
 {
     echo "Quillmere.exe $(sha256sum "$dist_dir/Quillmere.exe" | cut -c1-12) with $rows city rows under" \
         "$(wine --version), $(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -134,5 +143,7 @@ read -r _ map_med map_min map_max < <(grep '^mappress ' <<<"$result")
     echo "| press -> line 1 name, median of $count (ms) | $press_med (min $press_min, max $press_max) |"
     echo "| press on the open map -> line 1 name, median of $count (ms) | $map_med (min $map_min, max $map_max) |"
     echo "| move -> status bar, median of $count (ms) | $move_med (min $move_min, max $move_max) |"
+    echo "| reload of the shipped list ($reload_count cities) -> status bar count (ms) | $reload_ms |"
+    echo "| VmRSS 1 s after that reload (kB) | $small_rss |"
 } >"$work/interaction.md"
 cat "$work/interaction.md"

@@ -70,11 +70,12 @@ public:
             remote_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     }
     bool Ok() const { return remote_ != nullptr; }
-    std::wstring First() const {
+    std::wstring First() const { return Panel(0); }
+    std::wstring Panel(int index) const {
         wchar_t buffer[512] = {};
         DWORD_PTR got = 0;
-        SendMessageTimeoutW(bar_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote_), SMTO_ABORTIFHUNG, 5000,
-                            &got);
+        SendMessageTimeoutW(bar_, SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote_),
+                            SMTO_ABORTIFHUNG, 5000, &got);
         SIZE_T read = 0;
         ReadProcessMemory(process_, remote_, buffer, sizeof buffer - sizeof(wchar_t), &read);
         return buffer;
@@ -109,7 +110,8 @@ void Report(const char* kind, std::vector<double> ms) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : 50;
+    const bool reload = argc > 1 && std::wstring(argv[1]) == L"reload";
+    const int count = argc > 1 && !reload ? std::max(1, _wtoi(argv[1])) : 50;
     HWND form = nullptr;
     for (int i = 0; i < 600 && !(form = FindWindowW(nullptr, L"Quillmere")); ++i)
         Sleep(100);
@@ -126,6 +128,18 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "latency: map %p, name label %p, status bar %p not all found\n", (void*)map,
                      (void*)name, (void*)bar);
         return 2;
+    }
+    if (reload) {
+        // データ呼出 (the city file read again), timed to the status bar's count of the new set.
+        const std::wstring before = status.Panel(1);
+        const double ms = Time([&] { PostMessageW(form, WM_COMMAND, 40001, 0); },
+                               [&] { return status.Panel(1) != before; });
+        if (ms < 0) {
+            std::fprintf(stderr, "latency: the count stayed %ls\n", before.c_str());
+            return 2;
+        }
+        std::printf("reload %.2f %ls\n", ms, status.Panel(1).c_str());
+        return 0;
     }
     std::vector<double> press, mapPress, move;
     for (int i = 0; i < count; ++i) {
