@@ -4,6 +4,8 @@
 #include "platform/win32/Win32Peers.h"
 #include "platform/win32/Win32Text.h"
 
+#include <algorithm>
+
 namespace {
 UINT Win32BoxStyle(TMsgBoxStyles style) {
     UINT win32 = (style & mbOkCancel) ? MB_OKCANCEL : MB_OK;
@@ -134,7 +136,7 @@ void TWin32Realisation::TimerChanged(TTimer& timer) {
 }
 
 void TWin32Realisation::TimerDestroyed(TTimer& timer) {
-    ticking_.erase(&timer);
+    std::erase(ticking_, &timer);
     auto known = timerIds_.find(&timer);
     if (known == timerIds_.end()) return;
     KillTimer(context_->Hidden(), known->second);
@@ -147,9 +149,10 @@ void TWin32Realisation::TimerTick(std::uintptr_t id) {
     if (it == timers_.end()) return;
     TTimer* timer = it->second;
     // A handler that opens a box keeps ticking the other timers, not itself again.
-    if (!ticking_.insert(timer).second) return;
+    if (std::find(ticking_.begin(), ticking_.end(), timer) != ticking_.end()) return;
+    ticking_.push_back(timer);
     timer->Tick();
-    ticking_.erase(timer);
+    std::erase(ticking_, timer);
 }
 
 TMsgBoxAnswer TWin32Realisation::ShowMessageBox(const AnsiString& text, const AnsiString& caption,

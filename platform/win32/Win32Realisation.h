@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
 
 class TWin32Context;
 
@@ -39,6 +39,6 @@ private:
     std::unique_ptr<TWin32Context> context_;
     std::map<std::uintptr_t, TTimer*> timers_;
     std::map<TTimer*, std::uintptr_t> timerIds_;
-    std::set<TTimer*> ticking_;
+    std::vector<TTimer*> ticking_; // the timers whose handlers run now: a few at most
     std::uintptr_t nextTimerId_ = 1;
 };
