@@ -30,11 +30,11 @@ public:
     TMenuItem* MenuFile = nullptr;
     TMenuItem* MenuDataload = nullptr;
     TMenuItem* MenuDataEdit = nullptr;
-    TMenuItem* MenuSeparater1 = nullptr;
+    TMenuItem* MenuSeparator1 = nullptr;
     TMenuItem* MenuClose = nullptr;
     TMenuItem* MenuHelp = nullptr;
     TMenuItem* MenuReadme = nullptr;
-    TMenuItem* MenuSeparater2 = nullptr;
+    TMenuItem* MenuSeparator2 = nullptr;
     TMenuItem* MenuVersion = nullptr;
     TPanel* Panel = nullptr;
     TImage* ImageMap = nullptr;

@@ -17,11 +17,11 @@ const TMenuRow<TFormMain> kMenu[] = {
     {&TFormMain::MenuFile, nullptr, "ファイル(&F)", nullptr, 0},
     {&TFormMain::MenuDataload, &TFormMain::MenuFile, "データ呼出(&L)", &TFormMain::MenuDataloadClick, kCmdDataload},
     {&TFormMain::MenuDataEdit, &TFormMain::MenuFile, "データ編集(&E)", &TFormMain::MenuDataEditClick, kCmdDataEdit},
-    {&TFormMain::MenuSeparater1, &TFormMain::MenuFile, "-", nullptr, 0},
+    {&TFormMain::MenuSeparator1, &TFormMain::MenuFile, "-", nullptr, 0},
     {&TFormMain::MenuClose, &TFormMain::MenuFile, "閉じる(&X)", &TFormMain::MenuCloseClick, kCmdClose},
     {&TFormMain::MenuHelp, nullptr, "ヘルプ(&H)", nullptr, 0},
     {&TFormMain::MenuReadme, &TFormMain::MenuHelp, "お読みください(&R)", &TFormMain::MenuReadmeClick, kCmdReadme},
-    {&TFormMain::MenuSeparater2, &TFormMain::MenuHelp, "-", nullptr, 0},
+    {&TFormMain::MenuSeparator2, &TFormMain::MenuHelp, "-", nullptr, 0},
     {&TFormMain::MenuVersion, &TFormMain::MenuHelp, "バージョン情報(&A)", &TFormMain::MenuVersionClick, kCmdVersion},
 };
 // clang-format on
