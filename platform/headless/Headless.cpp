@@ -26,7 +26,8 @@ void THeadless::FireTimers() {
 void THeadless::ProcessReleases() {
     std::vector<TCustomForm*> forms;
     forms.swap(released_);
-    for (TCustomForm* f : forms) f->Free();
+    for (TCustomForm* f : forms)
+        f->FreeReleased();
 }
 
 void THeadless::ShowForm(TCustomForm&) {}
@@ -52,6 +53,10 @@ void THeadless::TimerDestroyed(TTimer& timer) { timers_.erase(std::remove(timers
 TMsgBoxAnswer THeadless::ShowMessageBox(const AnsiString& text, const AnsiString& caption,
                                         TMsgBoxStyles style, TCustomForm* owner) {
     Boxes.push_back({text, caption, style, owner});
+    if (WhileBoxOpen) {
+        const TShownMessageBox box = Boxes.back();
+        WhileBoxOpen(box);
+    }
     if (Answers.empty()) return TMsgBoxAnswer::Ok;
     TMsgBoxAnswer a = Answers.front();
     Answers.pop_front();

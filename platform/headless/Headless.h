@@ -35,6 +35,8 @@ public:
     // Answers for the next message boxes, in order; Ok when none is left.
     std::deque<TMsgBoxAnswer> Answers;
     std::vector<TShownMessageBox> Boxes;
+    // Runs while each box is open, as the messages another program posts meanwhile would.
+    std::function<void(const TShownMessageBox&)> WhileBoxOpen;
     // Decides how a modal form ends, while it is shown; the default ends it with mrCancel.
     std::function<TModalResult(TCustomForm&)> OnShowModal;
     // The work area every form is taken to be on.

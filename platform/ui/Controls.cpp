@@ -418,9 +418,9 @@ void TWinControl::SetHot(TControl* c) {
     if (c == hot_) return;
     TControl* old = hot_;
     hot_ = c;
-    if (old) GuardedCall([old] { old->MouseLeave(); });
+    if (old) GuardedCall(old, [old] { old->MouseLeave(); });
     // The leave handler may have freed the new control's parent chain; re-check.
-    if (hot_ == c && c) GuardedCall([c] { c->MouseEnter(); });
+    if (hot_ == c && c) GuardedCall(c, [c] { c->MouseEnter(); });
 }
 
 void TWinControl::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -429,7 +429,7 @@ void TWinControl::DispatchMouseDown(TMouseButton button, TShiftState shift, int 
     captured_ = t;
     capturedButton_ = button;
     int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
-    GuardedCall([&] { t->MouseDown(button, shift, Relative(x, ox), Relative(y, oy)); });
+    GuardedCall(t, [&] { t->MouseDown(button, shift, Relative(x, ox), Relative(y, oy)); });
 }
 
 void TWinControl::DispatchMouseMove(TShiftState shift, int x, int y) {
@@ -440,7 +440,7 @@ void TWinControl::DispatchMouseMove(TShiftState shift, int x, int y) {
         if (hot_ != t) return;
     }
     int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
-    GuardedCall([&] { t->MouseMove(shift, Relative(x, ox), Relative(y, oy)); });
+    GuardedCall(t, [&] { t->MouseMove(shift, Relative(x, ox), Relative(y, oy)); });
 }
 
 void TWinControl::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -450,21 +450,21 @@ void TWinControl::DispatchMouseUp(TMouseButton button, TShiftState shift, int x,
     int ox = t == this ? 0 : t->Left(), oy = t == this ? 0 : t->Top();
     bool inside = t == this || t->ContainsPoint(x, y);
     pending_ = t;
-    GuardedCall([&] { t->MouseUp(button, shift, Relative(x, ox), Relative(y, oy)); });
+    GuardedCall(t, [&] { t->MouseUp(button, shift, Relative(x, ox), Relative(y, oy)); });
     // RemoveControl clears pending_ when the handler freed the control.
     if (pending_ == t && wasCaptured && inside && button == TMouseButton::mbLeft)
-        GuardedCall([t] { t->Click(); });
+        GuardedCall(t, [t] { t->Click(); });
     pending_ = nullptr;
 }
 
 void TWinControl::DispatchDblClick(int x, int y) {
     TControl* t = Target(x, y);
-    GuardedCall([t] { t->DblClick(); });
+    GuardedCall(t, [t] { t->DblClick(); });
 }
 
 bool TWinControl::DispatchKeyDown(unsigned short key, TShiftState shift) {
     bool used = false;
-    GuardedCall([&] { used = navigator_ ? navigator_->KeyDown(key, shift) : KeyDown(key, shift); });
+    GuardedCall(this, [&] { used = navigator_ ? navigator_->KeyDown(key, shift) : KeyDown(key, shift); });
     return used;
 }
 

@@ -334,8 +334,9 @@ private:
     TChildNavigator* navigator_ = nullptr;
 };
 
-// Runs an event handler; an exception that leaves it is shown by the application's error box.
-void GuardedCall(const std::function<void()>& handler);
+// Runs an event handler of `sender` (the control, menu item or timer whose event it is); an exception
+// that leaves it is shown by the application's error box. Its form is not freed meanwhile.
+void GuardedCall(TComponent* sender, const std::function<void()>& handler);
 
 // The checked conversion of a sender to a control class.
 template <class T> T* CheckedCast(TObject* sender);

@@ -164,5 +164,5 @@ void TTimer::SetEnabled(bool v) {
 }
 
 void TTimer::Tick() {
-    if (enabled_ && OnTimer) GuardedCall([this] { OnTimer(this); });
+    if (enabled_ && OnTimer) GuardedCall(this, [this] { OnTimer(this); });
 }

@@ -15,7 +15,46 @@ TRealisation& Realisation() {
 
 void SetRealisation(TRealisation* realisation) { gRealisation = realisation; }
 
-void GuardedCall(const std::function<void()>& handler) {
+namespace {
+THandlerScope* gInnermost = nullptr;
+
+TCustomForm* FormOfSender(TComponent* sender) {
+    if (auto* control = dynamic_cast<TControl*>(sender)) {
+        while (control->Parent())
+            control = control->Parent();
+        if (auto* form = dynamic_cast<TCustomForm*>(control)) return form;
+        sender = control;
+    }
+    for (TComponent* c = sender; c; c = c->Owner())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+    return nullptr;
+}
+} // namespace
+
+THandlerScope::THandlerScope(TComponent* sender)
+    : form_(FormOfSender(sender)), hadForm_(form_ != nullptr), outer_(gInnermost) {
+    if (form_) ++form_->handlers_;
+    gInnermost = this;
+}
+
+THandlerScope::~THandlerScope() {
+    gInnermost = outer_;
+    if (!form_ || --form_->handlers_ > 0 || !form_->freeWhenIdle_) return;
+    // Freed from the message loop, not here: the code that called the handler may still use the form.
+    form_->freeWhenIdle_ = false;
+    Realisation().ReleaseLater(*form_);
+}
+
+THandlerScope* THandlerScope::Innermost() {
+    return gInnermost;
+}
+
+bool THandlerScope::FormClosedSince(unsigned closes) const {
+    return form_ ? form_->closes_ != closes : hadForm_;
+}
+
+void GuardedCall(TComponent* sender, const std::function<void()>& handler) {
+    THandlerScope scope(sender);
     try {
         handler();
     } catch (...) {
@@ -32,20 +71,37 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
     Font().SetCharset(TFontCharset::ShiftJis);
 }
 
-TCustomForm::~TCustomForm() { BeforeDestruction(); }
+TCustomForm::~TCustomForm() {
+    BeforeDestruction();
+    // Freed by its owner in spite of a running handler: the handler's scope forgets it.
+    for (THandlerScope* s = gInnermost; s && handlers_ > 0; s = s->outer_)
+        if (s->form_ == this) {
+            s->form_ = nullptr;
+            --handlers_;
+        }
+}
+
+void TCustomForm::FreeReleased() {
+    if (handlers_ > 0) {
+        freeWhenIdle_ = true;
+        return;
+    }
+    Free();
+}
 
 void TCustomForm::BeforeDestruction() {
     if (destroyed_) return;
     destroyed_ = true;
+    freeWhenIdle_ = false;
     // Windows go first, then the handler runs while the derived form is still whole.
     SetVisible(false);
     if (Peer()) Realisation().HideForm(*this);
-    if (OnDestroy) GuardedCall([this] { OnDestroy(this); });
+    if (OnDestroy) GuardedCall(this, [this] { OnDestroy(this); });
     TakePeer().reset();
 }
 
 void TCustomForm::DoCreate() {
-    if (OnCreate) GuardedCall([this] { OnCreate(this); });
+    if (OnCreate) GuardedCall(this, [this] { OnCreate(this); });
 }
 
 void TCustomForm::Show() {
@@ -60,12 +116,14 @@ void TCustomForm::Hide() {
 
 void TCustomForm::Close() {
     if (modal_) {
+        ++closes_;
         modalResult_ = mrCancel;
         return;
     }
     TCloseAction action = TCloseAction::caHide;
     if (OnClose) OnClose(this, action);
     if (action == TCloseAction::caNone) return;
+    ++closes_;
     if (Application && Application->MainForm() == this) {
         Hide();
         Application->Terminate();
@@ -76,6 +134,7 @@ void TCustomForm::Close() {
 }
 
 TModalResult TCustomForm::ShowModal() {
+    const TAskerWatch asker;
     modalResult_ = mrNone;
     modal_ = true;
     SetVisible(true);
@@ -89,7 +148,7 @@ TModalResult TCustomForm::ShowModal() {
     }
     modal_ = false;
     SetVisible(false);
-    return r;
+    return asker.AskerClosed() ? mrCancel : r;
 }
 
 void ApplyFormSpec(TCustomForm& form, const TFormSpec& spec) {
@@ -127,8 +186,10 @@ void TApplication::Terminate() {
 
 TMsgBoxAnswer TApplication::MessageBox(const AnsiString& text, const AnsiString& caption,
                                        TMsgBoxStyles style) {
-    TCustomForm* owner = nullptr;
-    return Realisation().ShowMessageBox(text, caption, style, owner);
+    const TAskerWatch asker;
+    const TMsgBoxAnswer answer = Realisation().ShowMessageBox(text, caption, style, nullptr);
+    // The handler that asked must not carry on for a window that was closed meanwhile.
+    return asker.AskerClosed() ? TMsgBoxAnswer::Cancel : answer;
 }
 
 void TApplication::ShowException(const Exception& e) {

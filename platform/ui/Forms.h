@@ -48,7 +48,8 @@ public:
     // owner null: no owner window. mbTaskModal disables every window of the program.
     virtual TMsgBoxAnswer ShowMessageBox(const AnsiString& text, const AnsiString& caption,
                                          TMsgBoxStyles style, TCustomForm* owner) = 0;
-    // Destroys a form once the handler now running has returned.
+    // Queues a form for TCustomForm::FreeReleased from the message loop, once the handler now
+    // running has returned.
     virtual void ReleaseLater(TCustomForm& form) = 0;
     virtual void Run(TApplication& application) = 0;
     virtual void Terminate() = 0;
@@ -93,15 +94,65 @@ public:
     TNotifyEvent OnDestroy;
     TCloseEvent OnClose;
 
+    // A form outlives its own handlers (docs/behaviour.md): a handler of the form or of anything on
+    // it is running, e.g. waiting for a question it asked.
+    bool InHandler() const { return handlers_ > 0; }
+    // For the realisation's release queue: frees the form now, or once its last running handler
+    // has returned (then it is queued again).
+    void FreeReleased();
+    // Rises each time a close goes through (hidden, freed, modal ended, program ending).
+    unsigned Closes() const { return closes_; }
+
 protected:
     // Called by the derived constructor once the layout is built: fires OnCreate.
     void DoCreate();
 
 private:
+    friend class THandlerScope;
     TMainMenu* menu_ = nullptr;
     TModalResult modalResult_ = mrNone;
+    int handlers_ = 0;
+    unsigned closes_ = 0;
     bool modal_ = false;
     bool destroyed_ = false;
+    bool freeWhenIdle_ = false;
+};
+
+// Marks a handler of the form that `sender` belongs to (the form at the top of its parents, else
+// the first form among its owners) as running, for the length of the scope. GuardedCall opens one
+// around every handler.
+class THandlerScope {
+public:
+    explicit THandlerScope(TComponent* sender);
+    ~THandlerScope();
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+
+    // The innermost scope now open; null outside every handler.
+    static THandlerScope* Innermost();
+    // Its form; null when it has none or the form was destroyed in spite of the scope.
+    TCustomForm* Form() const { return form_; }
+    // Whether its form closed or went since `closes` was read from it.
+    bool FormClosedSince(unsigned closes) const;
+
+private:
+    friend class TCustomForm;
+    TCustomForm* form_;
+    bool hadForm_;
+    THandlerScope* outer_;
+};
+
+// What a question or modal loop opened by a running handler must know: whether that handler's form
+// closed while it was open. Then the answer is Cancel, and the handler does nothing more.
+class TAskerWatch {
+public:
+    TAskerWatch() : scope_(THandlerScope::Innermost()), closes_(Closes(scope_)) {}
+    bool AskerClosed() const { return scope_ && scope_->FormClosedSince(closes_); }
+
+private:
+    static unsigned Closes(const THandlerScope* s) { return s && s->Form() ? s->Form()->Closes() : 0; }
+    THandlerScope* scope_;
+    unsigned closes_;
 };
 
 class TForm : public TCustomForm {

@@ -37,6 +37,6 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), items_(new TMenuIte
 bool TMainMenu::DispatchCommand(int command) {
     TMenuItem* item = items_->Find(command);
     if (!item || item == items_) return false;
-    GuardedCall([item] { item->Click(); });
+    GuardedCall(item, [item] { item->Click(); });
     return true;
 }

@@ -278,7 +278,8 @@ public:
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
         if (index < 0 || Navigator()->DefaultAction(index).empty()) return DISP_E_MEMBERNOTFOUND;
-        GuardedCall([this, index] {
+        TContainerPeer* peer = Peer();
+        GuardedCall(peer ? &peer->Container() : nullptr, [this, index] {
             if (TChildNavigator* nav = Navigator()) nav->DoDefaultAction(index);
         });
         return S_OK;

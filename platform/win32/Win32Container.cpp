@@ -726,7 +726,7 @@ void TFormPeer::Activated(bool active) {
 bool TFormPeer::ClickButton(bool isDefault) {
     TButton* button = FindButton(Form(), isDefault);
     if (!button) return false;
-    GuardedCall([button] { button->Click(); });
+    GuardedCall(button, [button] { button->Click(); });
     return true;
 }
 
@@ -738,7 +738,7 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         AttachIcons(Scale().Dpi);
         break;
     case WM_CLOSE:
-        GuardedCall([this] { Form().Close(); });
+        GuardedCall(&Form(), [this] { Form().Close(); });
         return 0;
     case WM_COMMAND: {
         const WORD id = LOWORD(wParam);

@@ -222,14 +222,14 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!tracking_) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
             tracking_ = TrackMouseEvent(&t) != FALSE;
-            GuardedCall([&label] { label.MouseEnter(); });
+            GuardedCall(&label, [&label] { label.MouseEnter(); });
             if (token.expired()) return 0;
         }
-        GuardedCall([&] { label.MouseMove(ShiftFromKeys(wParam), x, y); });
+        GuardedCall(&label, [&] { label.MouseMove(ShiftFromKeys(wParam), x, y); });
         return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
-        GuardedCall([&label] { label.MouseLeave(); });
+        GuardedCall(&label, [&label] { label.MouseLeave(); });
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -243,10 +243,10 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         TShiftState shift = ShiftFromKeys(wParam);
         if (b.Double) {
             shift |= ssDouble;
-            GuardedCall([&label] { label.DblClick(); });
+            GuardedCall(&label, [&label] { label.DblClick(); });
             if (token.expired()) return 0;
         }
-        GuardedCall([&] { label.MouseDown(button, shift, x, y); });
+        GuardedCall(&label, [&] { label.MouseDown(button, shift, x, y); });
         return 0;
     }
     case WM_LBUTTONUP:
@@ -260,8 +260,8 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (button == TMouseButton::mbLeft) pressed_ = false;
         if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == Handle()) ReleaseCapture();
         if (token.expired()) return 0;
-        GuardedCall([&] { label.MouseUp(button, ShiftFromKeys(wParam), x, y); });
-        if (click && !token.expired()) GuardedCall([&label] { label.Click(); });
+        GuardedCall(&label, [&] { label.MouseUp(button, ShiftFromKeys(wParam), x, y); });
+        if (click && !token.expired()) GuardedCall(&label, [&label] { label.Click(); });
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -287,7 +287,7 @@ void TButtonPeer::Create(HWND parent) {
 }
 
 void TButtonPeer::Command(UINT code) {
-    if (code == BN_CLICKED) GuardedCall([this] { Control().Click(); });
+    if (code == BN_CLICKED) GuardedCall(&Control(), [this] { Control().Click(); });
 }
 
 HBRUSH TButtonPeer::ControlColor(HDC) {

@@ -178,7 +178,7 @@ void TWin32Context::ProcessReleases() {
     while (!released_.empty()) {
         TCustomForm* form = released_.back();
         released_.pop_back();
-        form->Free();
+        form->FreeReleased();
     }
 }
 

@@ -26,7 +26,7 @@ std::vector<AnsiString> Lines(const TGridModel& grid, int firstRow) {
 }
 
 void Press(TButton* button) {
-    GuardedCall([button] { button->Click(); });
+    GuardedCall(button, [button] { button->Click(); });
 }
 
 } // namespace
@@ -258,7 +258,7 @@ TEST_F(FormGridWindow, WithoutDataRowsDeleteAndDoubleClickDoNothingAndApplyFalls
 
     Type({"x", "x", "x", "x", "x"});
     Press(form->BtnDel);
-    GuardedCall([&] { form->StringGrid->DblClick(); });
+    GuardedCall(form, [&] { form->StringGrid->DblClick(); });
     EXPECT_EQ(headless.Boxes.size(), 2u);
     EXPECT_EQ(Lines(*form->StringGrid, 0), (std::vector<AnsiString>{"No,都市名,時差,Ｘ座標,Ｙ座標"}));
     EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{"x", "x", "x", "x", "x"}));
@@ -409,6 +409,48 @@ TEST_F(FormGridWindow, AClosedWindowIsFreedOnceItsHandlerHasReturned) {
     EXPECT_EQ(OpenEditWindows(), 1);
     headless.ProcessReleases();
     EXPECT_EQ(OpenEditWindows(), 0);
+}
+
+TEST_F(FormGridWindow, AWindowClosedUnderItsQuestionIsFreedOnlyAfterItsHandlerAndDoesNothingMore) {
+    const struct {
+        TButton* TFormGrid::*Button;
+        const char* Caption;
+    } cases[] = {
+        {&TFormGrid::BtnDel, "データ削除"},
+        {&TFormGrid::BtnSet, "データ登録"},
+        {&TFormGrid::BtnSave, "データ保存"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        Open(kFiveCities);
+        form->Show();
+        form->StringGrid->SetRow(2);
+        form->StringGrid->DblClick();
+        form->Edit1->SetText("Z");
+        int destroyed = 0;
+        form->OnDestroy = [&](TObject*) { ++destroyed; };
+        // Another program closes the window while the question is open; the question's own loop
+        // then runs the release. OK is answered after that.
+        headless.WhileBoxOpen = [&](const TShownMessageBox&) {
+            form->Close();
+            headless.ProcessReleases();
+            EXPECT_EQ(destroyed, 0);
+        };
+        Press(form->*c.Button);
+        headless.WhileBoxOpen = nullptr;
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        EXPECT_EQ(headless.Boxes[0].Caption, c.Caption);
+        EXPECT_EQ(destroyed, 0);
+        EXPECT_EQ(GridRows(), kFiveRows);
+        EXPECT_EQ(TableRows().front(), "A,1,10,11");
+        EXPECT_EQ(FileBytes(), kFiveCities);
+        headless.ProcessReleases();
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(OpenEditWindows(), 0);
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
 }
 
 TEST_F(FormGridWindow, EnterFillsTheEditBoxesAsADoubleClickDoes) {
