@@ -31,6 +31,8 @@ const wchar_t kUsage[] =
     L"usage: qmdriver [--timeout SEC] [--class CLASS] COMMAND ARGS...\n"
     L"  wait TITLE                    wait for a visible top-level window whose texts have settled\n"
     L"  gone TITLE                    wait until no visible top-level window has that title\n"
+    L"  count TITLE                   print how many top-level windows, shown or hidden, have that title\n"
+    L"  activate TITLE                bring the window to the foreground and wait until it is there\n"
     L"  list TITLE                    list the window's children: handle, class, id, rect, text\n"
     L"                                (the first line: the window, its client origin and its frame\n"
     L"                                on the screen as WxH+X+Y)\n"
@@ -63,7 +65,7 @@ const wchar_t kUsage[] =
     L"type, command and button take --events: print the focus and reorder events the window's process\n"
     L"raised meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
-    L"text, status and msgbox take --equals TEXT or --contains TEXT and wait until it holds.\n";
+    L"text, status, msgbox and count take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
 struct UsageError {
     std::wstring message;
@@ -456,6 +458,37 @@ void CmdGone(const Options& options) {
     bool gone =
         PollUntil(deadline, [&] { return FindTop(title, Prefer::Window, options.topClass) == nullptr; });
     if (!gone) throw Failure{L"a window titled \"" + title + L"\" is still there"};
+}
+
+BOOL CALLBACK CountTitled(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<TitleSearch*>(param);
+    if (TitleOf(hwnd) == *search->title) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+void CmdCount(const Options& options) {
+    const std::wstring& title = Arg(options, 0, L"window title");
+    NoMoreArgs(options, 1);
+    ReadAndPrint(options, [&]() -> std::optional<std::wstring> {
+        TitleSearch search{&title, {}};
+        EnumWindows(CountTitled, reinterpret_cast<LPARAM>(&search));
+        return std::to_wstring(search.found.size());
+    });
+}
+
+void BringForward(const Options& options, HWND top) {
+    bool forward = PollUntil(Deadline(options.timeoutMs), [&] {
+        if (GetForegroundWindow() == top) return true;
+        SetForegroundWindow(top);
+        return false;
+    });
+    if (!forward) throw Failure{L"the window did not come to the foreground"};
+}
+
+void CmdActivate(const Options& options) {
+    HWND top = WaitTop(options, Arg(options, 0, L"window title"), Prefer::Window);
+    NoMoreArgs(options, 1);
+    BringForward(options, top);
 }
 
 std::wstring Line(HWND top, HWND hwnd, int depth) {
@@ -966,13 +999,7 @@ void CmdType(const Options& options) {
         for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
             inputs.push_back(KeyInput(*m, true));
     }
-    Deadline deadline(options.timeoutMs);
-    bool forward = PollUntil(deadline, [&] {
-        if (GetForegroundWindow() == t.top) return true;
-        SetForegroundWindow(t.top);
-        return false;
-    });
-    if (!forward) throw Failure{L"the window did not come to the foreground"};
+    BringForward(options, t.top);
     WithEvents(options, t.top, [&] {
         for (const INPUT& in : inputs) {
             INPUT one = in;
@@ -1281,6 +1308,10 @@ int Run(int argc, wchar_t** argv) {
         CmdWait(options);
     else if (command == L"gone")
         CmdGone(options);
+    else if (command == L"count")
+        CmdCount(options);
+    else if (command == L"activate")
+        CmdActivate(options);
     else if (command == L"list")
         CmdList(options);
     else if (command == L"text")
