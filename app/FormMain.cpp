@@ -82,34 +82,38 @@ void TFormMain::setCity() {
 void TFormMain::setStartupCity() {
     if (ShapeCities.empty()) return;
     City1 = ShapeCities[0];
+    Difference1 = City1->Difference;
     ShapeCities[City1->ID]->setColor(clAqua);
     LabelCityName1->SetCaption(City1->Hint());
-    LabelDifference1->SetCaption(DifferenceString(City1->Difference));
+    LabelDifference1->SetCaption(DifferenceString(Difference1));
     // A set of one marker puts it on both lines.
     City2 = ShapeCities.size() > 1 ? ShapeCities[1] : ShapeCities[0];
+    Difference2 = City2->Difference;
     ShapeCities[City2->ID]->setColor(clLime);
     LabelCityName2->SetCaption(City2->Hint());
-    LabelDifference2->SetCaption(DifferenceString(City2->Difference));
+    LabelDifference2->SetCaption(DifferenceString(Difference2));
     mapNavigator_.Rebuilt();
     TimerTimer(this);
 }
 
-void TFormMain::Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference) {
+void TFormMain::Select(TShapeCity*& slot, double& lineDifference, TObject* sender, TColor color, TLabel* name,
+                       TLabel* difference) {
     // The old marker goes white first: a sender that is no marker leaves it white and the slot as it
     // was (docs/behaviour.md).
     if (slot) ShapeCities[slot->ID]->setColor(clWhite);
     TShapeCity* marker = CheckedCast<TShapeCity>(sender);
     slot = marker;
+    lineDifference = marker->Difference;
     ShapeCities[marker->ID]->setColor(color);
     name->SetCaption(marker->Hint());
-    difference->SetCaption(DifferenceString(marker->Difference));
+    difference->SetCaption(DifferenceString(lineDifference));
 }
 
 void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {
     if (button == TMouseButton::mbLeft)
-        Select(City1, sender, clAqua, LabelCityName1, LabelDifference1);
+        Select(City1, Difference1, sender, clAqua, LabelCityName1, LabelDifference1);
     else if (button == TMouseButton::mbRight)
-        Select(City2, sender, clLime, LabelCityName2, LabelDifference2);
+        Select(City2, Difference2, sender, clLime, LabelCityName2, LabelDifference2);
     TimerTimer(this);
 }
 
@@ -118,20 +122,19 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
     const AnsiString text = KeidoString(keido);
     // Whole degrees over 15 in double precision: 15 is exact in any precision.
     const double d = keido / 15.0;
-    auto press = [&](TShapeCity* slot, TShapeCity* other, TLabel* name, TLabel* difference,
-                     TLabel* otherDifference) {
+    // The line runs at the meridian; its marker, and a line that shares it, keep the city's
+    // difference (docs/behaviour.md).
+    auto press = [&](TShapeCity* slot, double& lineDifference, TLabel* name, TLabel* difference) {
         if (!slot) return;
         ShapeCities[slot->ID]->setColor(clWhite);
         name->SetCaption(text);
         difference->SetCaption(DifferenceString(d));
-        slot->Difference = d;
-        // The other line runs on the same marker: its difference text follows (docs/behaviour.md).
-        if (other == slot) otherDifference->SetCaption(DifferenceString(d));
+        lineDifference = d;
     };
     if (button == TMouseButton::mbLeft)
-        press(City1, City2, LabelCityName1, LabelDifference1, LabelDifference2);
+        press(City1, Difference1, LabelCityName1, LabelDifference1);
     else if (button == TMouseButton::mbRight)
-        press(City2, City1, LabelCityName2, LabelDifference2, LabelDifference1);
+        press(City2, Difference2, LabelCityName2, LabelDifference2);
     TimerTimer(this);
 }
 
@@ -147,8 +150,10 @@ void TFormMain::TimerTimer(TObject*) {
     TDateTimeChars chars;
     LabelTime0->SetCaption(DateTimeText(now, 9, LocalDifference, lineFormatters_[0], chars));
     // Before the first selection the lines keep what they show.
-    if (City1) LabelTime1->SetCaption(DateTimeText(now, City1->Difference, LocalDifference, lineFormatters_[1], chars));
-    if (City2) LabelTime2->SetCaption(DateTimeText(now, City2->Difference, LocalDifference, lineFormatters_[2], chars));
+    if (City1)
+        LabelTime1->SetCaption(DateTimeText(now, Difference1, LocalDifference, lineFormatters_[1], chars));
+    if (City2)
+        LabelTime2->SetCaption(DateTimeText(now, Difference2, LocalDifference, lineFormatters_[2], chars));
 }
 
 AnsiString TFormMain::DateTime(double difference) const { return DateTimeText(Now(), difference, LocalDifference); }

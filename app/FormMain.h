@@ -60,6 +60,10 @@ public:
     // The markers of clock lines 1 and 2; null only before the first selection.
     TShapeCity* City1 = nullptr;
     TShapeCity* City2 = nullptr;
+    // What clocks 1 and 2 run at: their marker's difference, or a pressed meridian's. A press on the
+    // open map changes the line only; every marker keeps its city's difference.
+    double Difference1 = 0;
+    double Difference2 = 0;
     int LocalDifference = 0;
     TCustomStringGrid* CityGrid = nullptr;
 
@@ -91,7 +95,8 @@ private:
     TShapeCity* AddMarker(int id, std::string_view name, std::string_view difference, std::string_view left,
                           std::string_view top);
     void FreeMarkers();
-    void Select(TShapeCity*& slot, TObject* sender, TColor color, TLabel* name, TLabel* difference);
+    void Select(TShapeCity*& slot, double& lineDifference, TObject* sender, TColor color, TLabel* name,
+                TLabel* difference);
 
     TMapNavigator mapNavigator_{*this};
     TDateTimeFormatter lineFormatters_[3]; // one per clock line: each keeps its date's text

@@ -11,15 +11,15 @@ e2e_copy_quillmere
 
 # The map image sits at 4,4 in its panel; presses go to the panel at image + 4.
 # button x y (panel) | line | name | difference
-# A press on the open map gives the line's marker the pressed meridian's difference; the marker
-# keeps it when it is pressed again.
+# A press on the open map sets the line's difference only: a later press on that line's marker, here
+# with the other button, shows the city's own difference again.
 presses=(
     "right 202 82|2|カイロ|(GMT＋02:00)"
     "left 307 81|1|表参道|(GMT＋09:00)"
     "left 171 54|1|経度 0 度|(GMT±00:00)"
     "right 351 64|2|日付変更線|(GMT＋12:00)"
     "left 352 64|1|西経 179 度|(GMT－11:56)"
-    "right 307 81|2|表参道|(GMT－11:56)"
+    "right 307 81|2|表参道|(GMT＋09:00)"
 )
 # line -> top of its labels in the window's client area
 line_top=([0]=208 [1]=232 [2]=256)
@@ -41,6 +41,9 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
         qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
     done
+    # Line 1 stays on the meridian while line 2 takes the city its marker stands for.
+    qmd text Quillmere "${name[1]}" --equals "西経 179 度" >/dev/null
+    qmd text Quillmere "${difference[1]}" --equals "(GMT－11:56)" >/dev/null
 
     # The status bar shows the pointed pixel as the Left and Top of a marker centred on it.
     qmd move Quillmere "$map" 144 51

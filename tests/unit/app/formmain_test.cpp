@@ -135,18 +135,21 @@ TEST_F(MainWindow, MapPressesPutTheMeridianOnALine) {
     StartMainWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.X);
-        TShapeCity* before = c.Button == TMouseButton::mbLeft ? FormMain->City1 : FormMain->City2;
+        const bool left = c.Button == TMouseButton::mbLeft;
+        TShapeCity* before = left ? FormMain->City1 : FormMain->City2;
         ClickMap(c.X, 50, c.Button);
-        TLine line = c.Button == TMouseButton::mbLeft ? Line1() : Line2();
+        TLine line = left ? Line1() : Line2();
         EXPECT_EQ(line.Name, c.Name);
         EXPECT_EQ(line.Difference, c.Difference);
-        TShapeCity* after = c.Button == TMouseButton::mbLeft ? FormMain->City1 : FormMain->City2;
+        TShapeCity* after = left ? FormMain->City1 : FormMain->City2;
         EXPECT_EQ(after, before);
-        EXPECT_DOUBLE_EQ(after->Difference, c.Value);
+        EXPECT_DOUBLE_EQ(left ? FormMain->Difference1 : FormMain->Difference2, c.Value);
         EXPECT_EQ(after->Brush().Color, clWhite);
     }
-    // Line 1 now runs at 179° W.
+    // Line 1 now runs at 179° W; the markers keep their cities' differences.
     EXPECT_EQ(FormMain->LabelTime1->Caption(), "2005/02/28 11:34:15");
+    EXPECT_DOUBLE_EQ(FormMain->ShapeCities[0]->Difference, 0);
+    EXPECT_DOUBLE_EQ(FormMain->ShapeCities[1]->Difference, -5);
 }
 
 TEST_F(MainWindow, AMiddlePressChangesNoSlotButRefreshesTheClocks) {
@@ -224,20 +227,62 @@ TEST_F(MainWindow, AClickFromANonMarkerWhitensTheOldMarkerThenFailsTheCast) {
     }
 }
 
-TEST_F(MainWindow, AMapPressOnASharedMarkerRewritesBothDifferenceTexts) {
+TEST_F(MainWindow, AMapPressSetsItsLineOnlyAndEveryMarkerKeepsItsCitysDifference) {
+    // A press on marker 0..2 or at a map column; 東経 90 度 is 167 + 90.
+    struct TPress {
+        int Marker; // -1: the open map
+        TMouseButton Button;
+    };
+    const TMouseButton L = TMouseButton::mbLeft, R = TMouseButton::mbRight;
+    const TPress map1{-1, L}, map2{-1, R}, london1{0, L}, london2{0, R};
+    // Each line's name, difference and time.
+    struct TShown {
+        const char *Name, *Difference, *Time;
+    };
+    const TShown meridian{"東経 90 度", "(GMT＋06:00)", "2005/03/01 05:30:15"},
+        london{"ロンドン", "(GMT±00:00)", "2005/02/28 23:30:15"},
+        newYork{"ニューヨーク", "(GMT－05:00)", "2005/02/28 18:30:15"};
+    const struct {
+        const char* What;
+        std::vector<TPress> Presses;
+        TShown Line1, Line2;
+    } cases[] = {
+        {"the map, then the same marker", {map1, london1}, london, newYork},
+        {"both lines on one marker, then the map on line 1", {london2, map1}, meridian, london},
+        {"both lines on one marker, then the map on line 2", {london2, map2}, london, meridian},
+        {"the map on line 1, then its marker on line 2", {map1, london2}, meridian, london},
+    };
     WriteCityFile(kThreeCities);
-    StartMainWindow();
-    ClickMarker(FormMain->ShapeCities[0], TMouseButton::mbRight);
-    ClickMap(167 + 90, 50, TMouseButton::mbLeft);
-    EXPECT_EQ(Line1().Difference, "(GMT＋06:00)");
-    EXPECT_EQ(Line2().Difference, "(GMT＋06:00)");
-    EXPECT_EQ(Line2().Name, "ロンドン");
-    EXPECT_EQ(FormMain->LabelTime1->Caption(), FormMain->LabelTime2->Caption());
-
-    // A later press on that marker shows its name with the pressed meridian's difference.
-    ClickMarker(FormMain->ShapeCities[0], TMouseButton::mbLeft);
-    EXPECT_EQ(Line1().Name, "ロンドン");
-    EXPECT_EQ(Line1().Difference, "(GMT＋06:00)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        StartMainWindow();
+        for (const TPress& p : c.Presses) {
+            if (p.Marker < 0)
+                ClickMap(167 + 90, 50, p.Button);
+            else
+                ClickMarker(FormMain->ShapeCities[p.Marker], p.Button);
+        }
+        const auto expectShown = [&] {
+            EXPECT_EQ(Line1().Name, c.Line1.Name);
+            EXPECT_EQ(Line1().Difference, c.Line1.Difference);
+            EXPECT_EQ(FormMain->LabelTime1->Caption(), c.Line1.Time);
+            EXPECT_EQ(Line2().Name, c.Line2.Name);
+            EXPECT_EQ(Line2().Difference, c.Line2.Difference);
+            EXPECT_EQ(FormMain->LabelTime2->Caption(), c.Line2.Time);
+        };
+        expectShown();
+        // The timer keeps each line where the press put it.
+        headless.FireTimers();
+        expectShown();
+        const double differences[] = {0, -5, 5.5};
+        TChildNavigator& nav = *FormMain->Panel->Navigator();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(FormMain->ShapeCities[i]->Difference, differences[i]);
+            EXPECT_EQ(nav.Description(i + 1), TFormMain::DifferenceString(differences[i]));
+        }
+        FormMain->Free();
+        FormMain = nullptr;
+    }
 }
 
 TEST_F(MainWindow, PointerMovesShowLongitudeAndMarkerPosition) {
