@@ -107,6 +107,8 @@ void TFormMain::Select(TShapeCity*& slot, double& lineDifference, TObject* sende
     ShapeCities[marker->ID]->setColor(color);
     name->SetCaption(marker->Hint());
     difference->SetCaption(DifferenceString(lineDifference));
+    // The keyboard goes on from the marker chosen last, by whatever means.
+    mapNavigator_.SetFocused(mapNavigator_.IndexOf(*marker));
 }
 
 void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The map of the real program under a Japanese and a Western code page: presses on the open map and
 # on markers set the clock lines, moves show the pointed position, a press keeps the pointer while it
-# leaves the map, and the clocks run on under the modal About dialog.
+# leaves the map, the keys go on from the marker pressed last, and the clocks run on under the modal
+# About dialog.
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
@@ -44,6 +45,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     # Line 1 stays on the meridian while line 2 takes the city its marker stands for.
     qmd text Quillmere "${name[1]}" --equals "西経 179 度" >/dev/null
     qmd text Quillmere "${difference[1]}" --equals "(GMT－11:56)" >/dev/null
+    # Mouse presses show no keyboard focus: no key tip.
+    e2e_expect_eq "$(qmd tip Quillmere)" "" "the tooltip after mouse presses"
 
     # The status bar shows the pointed pixel as the Left and Top of a marker centred on it.
     qmd move Quillmere "$map" 144 51
@@ -60,6 +63,12 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd move Quillmere "$map" -20 30 --held left
     qmd status Quillmere --panel 0 --equals "　[ X:-22 , Y:28 ]" >/dev/null
     qmd up Quillmere "$map" left -20 30
+
+    # Enter presses the marker pressed last (表参道, by the right button) as the left button would.
+    qmd type Quillmere return
+    qmd text Quillmere "${name[1]}" --equals "表参道" >/dev/null
+    qmd text Quillmere "${difference[1]}" --equals "(GMT＋09:00)" >/dev/null
+    qmd tip Quillmere --equals "表参道" >/dev/null
 
     # The clock ticks on inside the About dialog's modal loop.
     qmd command Quillmere 40005

@@ -118,6 +118,43 @@ TEST_F(MapKeys, KeysChooseTheCitiesThatPressesWould) {
     }
 }
 
+TEST_F(MapKeys, TheKeysGoOnFromTheMarkerPressedLast) {
+    WriteCityFile(kCompass);
+    const TMouseButton L = TMouseButton::mbLeft, R = TMouseButton::mbRight, M = TMouseButton::mbMiddle;
+    struct TPress {
+        int Marker; // -1: the open map
+        TMouseButton Button;
+    };
+    const struct {
+        std::vector<TPress> Presses;
+        int Focused;
+        unsigned short Key;
+        int Then;
+    } cases[] = {
+        {{{1, L}}, 1, vkLeft, 0},
+        {{{2, R}}, 2, vkRight, 0},
+        {{{2, R}, {4, M}}, 2, vkDown, 4},
+        {{{3, L}, {-1, L}, {-1, R}}, 3, vkDown, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = cases[i];
+        StartMainWindow();
+        for (const TPress& p : c.Presses) {
+            if (p.Marker < 0)
+                ClickMap(20, 20, p.Button);
+            else
+                ClickMarker(FormMain->ShapeCities[p.Marker], p.Button);
+        }
+        EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[c.Focused]);
+        EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(c.Key, 0));
+        EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(vkReturn, 0));
+        EXPECT_EQ(FormMain->LabelCityName1->Caption(), FormMain->ShapeCities[c.Then]->Hint());
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
 TEST_F(MapKeys, OtherKeysAreLeftToTheWindow) {
     WriteCityFile(kCompass);
     StartMainWindow();
