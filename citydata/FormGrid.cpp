@@ -31,6 +31,14 @@ AnsiString OnOneLine(AnsiString text) {
     return text;
 }
 
+// Raises the conversion's error for a difference, X or Y that no marker can be made from, checked
+// in that order and read as the markers read them (docs/behaviour.md).
+void CheckCityCells(std::string_view difference, std::string_view x, std::string_view y) {
+    StrToFloat(difference);
+    StrToInt(x);
+    StrToInt(y);
+}
+
 // Shrinking to the header alone unfixes it; once data rows are back it must not scroll or be selected.
 void KeepHeaderFixed(TStringGrid& grid) {
     if (grid.FixedRows() == 0 && grid.RowCount() > 1) grid.SetFixedRows(1);
@@ -111,20 +119,32 @@ void TFormGrid::BtnDelClick(TObject*) {
 }
 
 void TFormGrid::BtnSetClick(TObject*) {
-    // A number that is no integer ends the command before the question.
+    // A number that is no integer ends the command before the question, and so do texts the city
+    // list cannot hold.
     const int row = StrToInt(Edit0->Text());
+    const std::array<AnsiString, kCityColumns> texts{OnOneLine(Edit1->Text()), OnOneLine(Edit2->Text()),
+                                                     OnOneLine(Edit3->Text()), OnOneLine(Edit4->Text())};
+    CheckCityCells(texts[1], texts[2], texts[3]);
     if (!Confirmed(Edit0->Text() + " を登録/変更します。よろしいですか。", "データ登録")) return;
     // The header keeps its titles, and nothing is written outside the grid.
     if (!IsDataRow(*StringGrid, row)) throw EListError(Format(Msg::kListIndex, {std::int64_t{row}}));
     StringGrid->SetCells(0, row, IntToStr(row));
-    const std::array<TEdit*, kCityColumns> edits{Edit1, Edit2, Edit3, Edit4};
     for (int col = 1; col <= kCityColumns; ++col)
-        StringGrid->SetCells(col, row, OnOneLine(edits[col - 1]->Text()));
+        StringGrid->SetCells(col, row, texts[col - 1]);
 }
 
 void TFormGrid::BtnExecClick(TObject*) {
-    TCustomStringGrid& table = *FormMain->CityGrid;
     const int rows = StringGrid->RowCount();
+    // A row the markers cannot be made from (an empty one left by 新規 too) is named, and nothing is
+    // applied: the map would otherwise fall back to the two built-in cities without a word.
+    for (int r = 1; r < rows; ++r) {
+        try {
+            CheckCityCells(StringGrid->Cells(2, r), StringGrid->Cells(3, r), StringGrid->Cells(4, r));
+        } catch (const EConvertError& e) {
+            throw EConvertError(IntToStr(r) + " 行目: " + e.Message());
+        }
+    }
+    TCustomStringGrid& table = *FormMain->CityGrid;
     table.SetRowCount(rows - 1);
     // Every row is emptied first: the table keeps one row even without cities, and shrinking
     // alone would leave it the old first city.

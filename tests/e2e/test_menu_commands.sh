@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The menu commands of the real program: an edit window adds a city, applies it to the map and saves
-# the table to the city file (its bytes checked); Data load of a deleted file reports it and keeps the
+# The menu commands of the real program: an edit window adds a city, applies it to the map, refuses a
+# difference 登録 cannot hold and an empty new row データ適応 cannot apply, and saves the table to the
+# city file (its bytes checked); Data load of a deleted file reports it and keeps the
 # map; Read me without readme.htm says so; About shows our version resource; Close ends the program;
 # the system fonts of title bars and message boxes have the glyphs of their Japanese texts.
 source "$(dirname "$0")/harness.sh"
@@ -25,6 +26,17 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd wait "$edit" >/dev/null
     qm_add_city "リマ" -5 94 132
     qmd text "$edit" class=Edit:0 --equals 3 >/dev/null
+    qmd status Quillmere --panel 1 --equals 3 >/dev/null
+
+    # A new row: 登録 refuses its difference before asking, so データ適応 finds the row still empty.
+    qmd button "$edit" "新規"
+    qmd settext "$edit" class=Edit:2 "abc"
+    qmd button "$edit" "登録"
+    qmd msgbox Quillmere --equals "'abc' は正しい浮動小数点数ではありません." >/dev/null
+    qmd press Quillmere ok
+    qmd button "$edit" "データ適応"
+    qmd msgbox Quillmere --equals "4 行目: '' は正しい浮動小数点数ではありません." >/dev/null
+    qmd press Quillmere ok
     qmd status Quillmere --panel 1 --equals 3 >/dev/null
 
     qm_save_table

@@ -202,6 +202,36 @@ TEST_F(FormGridWindow, SetWithANonIntegerNumberAsksNothingAndChangesNothing) {
     }
 }
 
+TEST_F(FormGridWindow, SetRefusesWhatTheCityListCannotHoldBeforeItAsks) {
+    // Row number, name, difference, X, Y; checked in that order, the name not at all.
+    const struct {
+        std::array<AnsiString, 5> Typed;
+        const char* Message;
+    } cases[] = {
+        {{"2", "Z", "abc", "1", "2"}, "'abc' は正しい浮動小数点数ではありません."},
+        {{"2", "Z", "", "1", "2"}, "'' は正しい浮動小数点数ではありません."},
+        {{"2", "Z", "1e999", "1", "2"}, "'1e999' は正しい浮動小数点数ではありません."},
+        {{"2", "Z", "1", "1.5", "2"}, "'1.5' は整数ではありません."},
+        {{"2", "Z", "1", "1", ""}, "'' は整数ではありません."},
+        {{"2", "Z", "x", "1.5", ""}, "'x' は正しい浮動小数点数ではありません."},
+        {{"2", "Z", "1", "y", "z"}, "'y' は整数ではありません."},
+        {{"abc", "Z", "x", "1", "2"}, "'abc' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Open(kFiveCities);
+        Type(c.Typed);
+        Press(form->BtnSet);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        ExpectErrorBox(headless.Boxes[0], c.Message);
+        EXPECT_EQ(GridRows(), kFiveRows);
+        EXPECT_EQ(Edits(), c.Typed);
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
 TEST_F(FormGridWindow, SetOutsideTheDataRowsAsksThenRefusesWithTheListIndexError) {
     const struct {
         const char* Number;
@@ -332,6 +362,40 @@ TEST_F(FormGridWindow, ApplyReplacesTheTableAndRebuildsTheMarkers) {
     auto* second = new TFormGrid(FormMain);
     second->SetData();
     EXPECT_EQ(Lines(*second->StringGrid, 1), GridRows());
+}
+
+TEST_F(FormGridWindow, ApplyRefusesATableTheMarkersCannotBeMadeFromAndAppliesNothing) {
+    const struct {
+        const char* What;
+        std::string File;
+        bool AddNewRow;
+        const char* Message;
+    } cases[] = {
+        {"an empty row left by 新規", kFiveCities, true, "6 行目: '' は正しい浮動小数点数ではありません."},
+        {"a bad difference from the file", "A,1,10,11\nB,9h,20,21\nC,3,30,\n", false,
+         "2 行目: '9h' は正しい浮動小数点数ではありません."},
+        {"a bad Y from the file", "A,1,10,11\nB,2,20,21\nC,3,30,x\n", false,
+         "3 行目: 'x' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Open(c.File);
+        if (c.AddNewRow) Press(form->BtnNew);
+        const std::vector<AnsiString> table = TableRows();
+        const std::vector<TShapeCity*> markers = FormMain->ShapeCities;
+        TShapeCity* const city1 = FormMain->City1;
+        const AnsiString name1 = FormMain->LabelCityName1->Caption();
+        Press(form->BtnExec);
+        ASSERT_EQ(headless.Boxes.size(), 1u);
+        ExpectErrorBox(headless.Boxes[0], c.Message);
+        EXPECT_EQ(TableRows(), table);
+        EXPECT_EQ(FormMain->ShapeCities, markers);
+        EXPECT_EQ(FormMain->City1, city1);
+        EXPECT_EQ(FormMain->LabelCityName1->Caption(), name1);
+        headless.Boxes.clear();
+        FormMain->Free();
+        FormMain = nullptr;
+    }
 }
 
 TEST_F(FormGridWindow, SaveWritesTheTableNotTheGrid) {
