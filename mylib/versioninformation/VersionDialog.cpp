@@ -19,6 +19,8 @@ void TFormVersionDialog::FormCreate(TObject*) {
     LinkLabel2->SetParent(PanelHotLink);
     LinkLabel2->SetTop(14);
     LinkLabel2->SetLeft(0);
+    // Escape closes the box as OK does: there is nothing to cancel.
+    ButtonOK->Cancel = true;
 }
 
 void TFormVersionDialog::ButtonOKClick(TObject*) {

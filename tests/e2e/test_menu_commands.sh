@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The menu commands of the real program: an edit window adds a city, applies it to the map, refuses a
 # difference 登録 cannot hold and an empty new row データ適応 cannot apply, and saves the table to the
-# city file (its bytes checked); Data load of a deleted file reports it and keeps the
-# map; Read me without readme.htm says so; About shows our version resource; Close ends the program;
-# the system fonts of title bars and message boxes have the glyphs of their Japanese texts.
+# city file (its bytes checked); Data load of a deleted file reports it and keeps the map; Read me
+# without readme.htm says so; About shows our version resource and Escape closes it; Close ends the
+# program; the system fonts of title bars and message boxes have the glyphs of their Japanese texts.
 source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
@@ -66,7 +66,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         'text="世界の時刻を地図で確かめる小さな時計です。'; do
         grep -qF "$text" <<<"$about" || e2e_fail "the About dialog lacks $text"
     done
-    qmd button "バージョン情報" OK
+    # Escape closes it as OK does.
+    qmd type "バージョン情報" escape
     qmd gone "バージョン情報" >/dev/null
 
     qmd command Quillmere "$cmd_close"

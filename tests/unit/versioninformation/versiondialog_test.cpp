@@ -268,6 +268,22 @@ TEST_F(VersionDialog, ExecuteIsTrueForOkFalseForCloseAndBuildsAFreshDialogEachTi
     EXPECT_EQ(lines[1].Text, "二回目");
 }
 
+TEST_F(VersionDialog, EscapeClosesTheBoxAsOkDoes) {
+    TVersionInformation vi(&app);
+    // Escape presses the dialog's cancel button, as the Windows realisation finds it.
+    close = [](TFormVersionDialog& dialog) {
+        TButton* cancel = nullptr;
+        dialog.ForEachControl([&](TControl* c) {
+            if (auto* b = dynamic_cast<TButton*>(c); b && b->Cancel) cancel = b;
+        });
+        EXPECT_EQ(cancel, dialog.ButtonOK);
+        if (cancel) cancel->Click();
+        return mrNone;
+    };
+    EXPECT_TRUE(vi.Execute());
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(VersionDialog, UnusableFileVersionFailsBeforeTheDialogIsShown) {
     versions.Files["bad.exe"] = {{"FileVersion", "1.2.3"}};
     TVersionInformation vi(&app);
