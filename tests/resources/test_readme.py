@@ -1,5 +1,6 @@
-"""The shipped read-me: Shift-JIS as it declares, well nested, and its example city lines are lines
-of the shipped city list."""
+"""The shipped read-me: Shift-JIS as it declares, well nested, nothing of a draft left, and its example
+city lines are lines of the shipped city list. What it says of the program is checked against the
+program in readme_test.cpp."""
 import html.parser
 import os
 import re
@@ -45,6 +46,11 @@ class ReadmeTest(unittest.TestCase):
         parser.close()
         self.assertEqual(parser.faults, [])
         self.assertEqual(parser.open, [])
+
+    def test_no_comment_or_placeholder_is_left(self):
+        self.assertNotIn("<!--", self.text)
+        for mark in ("ここに入ります", "ここに書きます", "準備中", "未定", "（仮）", "TODO", "FIXME", "XXX", "TBD"):
+            self.assertNotIn(mark, self.text)
 
     def test_example_city_lines_are_lines_of_the_shipped_city_list(self):
         shipped = set(Read("citydata.csv").decode("cp932").splitlines())
