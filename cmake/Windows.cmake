@@ -45,14 +45,13 @@ foreach(dll comctl32 imm32 user32 gdi32)
 endforeach()
 add_custom_target(delay_imports DEPENDS ${delay_libraries})
 
-add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/app/Quillmere.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/exe/LeanRuntime.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/exe/LoadConfig.cpp ${rc_files})
+add_executable(Quillmere WIN32 ${PROJECT_SOURCE_DIR}/exe/Quillmere.cpp ${PROJECT_SOURCE_DIR}/exe/LeanRuntime.cpp
+    ${PROJECT_SOURCE_DIR}/exe/LoadConfig.cpp ${rc_files})
 target_link_options(Quillmere PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 # The delay-import libraries come right after the code that calls them, before the import libraries.
 target_link_libraries(Quillmere PRIVATE quillmere_app quillmere_win32 ${delay_libraries} kernel32)
 add_dependencies(Quillmere delay_imports)
-# The load configuration (platform/win32/exe/LoadConfig.cpp): this linker does not enter it in
+# The load configuration (exe/LoadConfig.cpp): this linker does not enter it in
 # the image's directory, so the step after the link does, from the link map; that step also
 # fails the build when a delay-import thunk was dropped.
 set(quillmere_map ${CMAKE_BINARY_DIR}/Quillmere.map)

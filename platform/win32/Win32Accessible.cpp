@@ -3,15 +3,13 @@
 // system folder when a client first asks.
 #include "platform/win32/Win32Accessible.h"
 
+#include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Win32Peer.h"
 #include "platform/win32/Win32Text.h"
 
 #include <oleacc.h>
 
 #include <atomic>
-
-HMODULE SystemLibrary(const wchar_t* name) {
-    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
 
 namespace {
 struct TOle {
@@ -156,7 +154,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        if (index < 0) return Text(Peer()->Container().AccessibleName, name);
+        if (index < 0) return Text(Container()->AccessibleName, name);
         TControl* c = Navigator()->Child(index);
         return Text(c ? c->Hint() : AnsiString(), name);
     }
@@ -260,7 +258,7 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
         SetEmpty(hit);
-        TContainerPeer* peer = Peer();
+        TWin32Peer* peer = Peer();
         TChildNavigator* nav = Navigator();
         if (!nav) return E_FAIL;
         POINT p{x, y};
@@ -269,7 +267,7 @@ public:
         GetClientRect(window_, &client);
         if (!PtInRect(&client, p)) return S_FALSE;
         const TScale& scale = peer->Scale();
-        TControl* over = peer->Container().ControlAtPos(scale.Logical(p.x), scale.Logical(p.y));
+        TControl* over = Container()->ControlAtPos(scale.Logical(p.x), scale.Logical(p.y));
         const int index = over ? nav->IndexOf(*over) : -1;
         SetI4(hit, index >= 0 ? index + 1 : CHILDID_SELF);
         return S_OK;
@@ -278,20 +276,21 @@ public:
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
         if (index < 0 || Navigator()->DefaultAction(index).empty()) return DISP_E_MEMBERNOTFOUND;
-        TContainerPeer* peer = Peer();
-        GuardedCall(peer ? &peer->Container() : nullptr, [this, index] {
+        GuardedCall(Container(), [this, index] {
             if (TChildNavigator* nav = Navigator()) nav->DoDefaultAction(index);
         });
         return S_OK;
     }
 
 private:
-    TContainerPeer* Peer() const {
-        return IsWindow(window_) ? dynamic_cast<TContainerPeer*>(TWin32Peer::FromHandle(window_)) : nullptr;
+    TWin32Peer* Peer() const { return IsWindow(window_) ? TWin32Peer::FromHandle(window_) : nullptr; }
+    TWinControl* Container() const {
+        TWin32Peer* peer = Peer();
+        return peer ? dynamic_cast<TWinControl*>(&peer->Control()) : nullptr;
     }
     TChildNavigator* Navigator() const {
-        TContainerPeer* peer = Peer();
-        return peer ? peer->Container().Navigator() : nullptr;
+        TWinControl* container = Container();
+        return container ? container->Navigator() : nullptr;
     }
     // index -1 for the object itself; S_OK only for a live object and a child it has.
     HRESULT Index(const VARIANT& child, int& index) const {
@@ -387,7 +386,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
-        TGridPeer* peer = Peer();
+        TAccessibleGridView* peer = Peer();
         if (!peer) return E_FAIL;
         *count = row_ < 0 ? peer->Grid().RowCount() : peer->Grid().ColCount();
         return S_OK;
@@ -457,7 +456,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         SetEmpty(focus);
-        TGridPeer* peer = Peer();
+        TAccessibleGridView* peer = Peer();
         if (!peer) return E_FAIL;
         const TStringGrid& g = peer->Grid();
         if (GetFocus() != window_ || (row_ >= 0 && row_ != g.Row())) return S_FALSE;
@@ -501,7 +500,7 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
         SetEmpty(hit);
-        TGridPeer* peer = Peer();
+        TAccessibleGridView* peer = Peer();
         if (!peer) return E_FAIL;
         POINT p{x, y};
         ScreenToClient(window_, &p);
@@ -541,12 +540,13 @@ private:
         int At = -1, Col = -1;
     };
 
-    TGridPeer* Peer() const {
-        return IsWindow(window_) ? dynamic_cast<TGridPeer*>(TWin32Peer::FromHandle(window_)) : nullptr;
+    TAccessibleGridView* Peer() const {
+        return IsWindow(window_) ? dynamic_cast<TAccessibleGridView*>(TWin32Peer::FromHandle(window_))
+                                 : nullptr;
     }
     HRESULT Decode(const VARIANT& child, TPart& part) const {
         part = {};
-        TGridPeer* peer = Peer();
+        TAccessibleGridView* peer = Peer();
         if (!peer) return E_FAIL;
         if (child.vt != VT_I4) return E_INVALIDARG;
         const TStringGrid& g = peer->Grid();
@@ -571,7 +571,7 @@ private:
         return S_OK;
     }
     RECT Place(const TPart& part) const {
-        TGridPeer* peer = Peer();
+        TAccessibleGridView* peer = Peer();
         RECT r{};
         if (part.Kind == TPart::Self) {
             GetClientRect(window_, &r);

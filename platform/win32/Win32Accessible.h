@@ -1,6 +1,18 @@
 #pragma once
-// What accessibility clients read of the windowless parts: a container's navigable children.
-#include "platform/win32/Win32Peers.h"
+// What accessibility clients read of the windowless parts: a container's navigable children, the
+// grid's rows and cells, and the accessible names of edits.
+#include "platform/win32/Win32Gdi.h"
+
+// What the grid's accessible object reads of the grid's window: the grid and where a cell is drawn,
+// in the window's client pixels (outside the client area when scrolled away).
+class TAccessibleGridView {
+public:
+    virtual const TStringGrid& Grid() const = 0;
+    virtual RECT CellRect(int col, int row) const = 0;
+
+protected:
+    ~TAccessibleGridView() = default;
+};
 
 // The answer to WM_GETOBJECT for a container with a navigator: its client object, or 0 for any
 // other object (the default window procedure answers those).

@@ -1,7 +1,9 @@
 #include "platform/win32/Win32Realisation.h"
 
 #include "platform/rtl/ErrorReport.h"
-#include "platform/win32/Win32Peers.h"
+#include "platform/win32/FormPeer.h"
+#include "platform/win32/PeerFactory.h"
+#include "platform/win32/Win32Context.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -14,16 +16,15 @@ UINT Win32BoxStyle(TMsgBoxStyles style) {
     return win32;
 }
 
-TFormPeer* RealisedForm(TCustomForm& form) {
-    auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
-    if (peer && peer->Handle()) return peer;
-    // A window that went with its owner's is made again.
-    if (peer) form.TakePeer().reset();
-    auto fresh = std::make_unique<TFormPeer>(form);
-    TFormPeer* raw = fresh.get();
-    form.SetPeer(std::move(fresh));
-    raw->Create();
-    return raw;
+// One message of any loop: keyboard navigation inside forms, then the ordinary dispatch.
+void ProcessMessage(MSG& msg) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
+        // Tab, Enter, Escape and the access keys, as in a dialog box.
+        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        if (root && TFormPeer::FromWindow(root) && IsDialogMessageW(root, &msg)) return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
 }
 
 LRESULT CALLBACK HiddenWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -43,7 +44,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
 } // namespace
 
 TWin32Realisation::TWin32Realisation(void* instance)
-    : context_(std::make_unique<TWin32Context>(static_cast<HINSTANCE>(instance))) {
+    : context_(std::make_unique<TWin32Context>(static_cast<HINSTANCE>(instance), &RealiseChild)) {
     SetWin32Context(context_.get());
     HINSTANCE module = context_->Instance();
     RegisterWindowClasses(module);
@@ -75,7 +76,7 @@ TWin32Realisation::~TWin32Realisation() {
 }
 
 void TWin32Realisation::ShowForm(TCustomForm& form) {
-    if (TFormPeer* peer = RealisedForm(form)) peer->Show(true);
+    if (TFormPeer* peer = RealiseForm(form)) peer->Show(true);
 }
 
 void TWin32Realisation::HideForm(TCustomForm& form) {
@@ -83,14 +84,14 @@ void TWin32Realisation::HideForm(TCustomForm& form) {
 }
 
 TModalResult TWin32Realisation::ShowModal(TCustomForm& form) {
-    TFormPeer* peer = RealisedForm(form);
+    TFormPeer* peer = RealiseForm(form);
     HWND window = peer->Handle();
     if (!window) return mrCancel;
-    HWND previous = context_->ActiveWindow();
+    HWND previous = TFormPeer::ActiveWindow();
     // The dialog stays above the window it was opened from.
     if (previous && previous != window)
         SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(previous));
-    const std::vector<HWND> disabled = context_->DisableForms(window);
+    const std::vector<HWND> disabled = TFormPeer::DisableForms(window);
     const auto token = peer->Token();
     peer->Show(true);
     MSG msg;
@@ -102,9 +103,9 @@ TModalResult TWin32Realisation::ShowModal(TCustomForm& form) {
             break;
         }
         if (got < 0) break;
-        context_->ProcessMessage(msg);
+        ProcessMessage(msg);
     }
-    TWin32Context::EnableForms(disabled);
+    TFormPeer::EnableForms(disabled);
     if (token.expired()) return mrCancel;
     const TModalResult result = form.ModalResult();
     // Enabled again before the dialog hides, so the activation returns to the opener.
@@ -160,20 +161,20 @@ TMsgBoxAnswer TWin32Realisation::ShowMessageBox(const AnsiString& text, const An
     HWND ownerWindow = nullptr;
     if (owner)
         if (auto* peer = dynamic_cast<TFormPeer*>(owner->Peer())) ownerWindow = peer->Handle();
-    if (!ownerWindow && !(style & mbTaskModal)) ownerWindow = context_->ActiveWindow();
+    if (!ownerWindow && !(style & mbTaskModal)) ownerWindow = TFormPeer::ActiveWindow();
     // Without an owner a task-modal box disables the program's windows itself; otherwise the
     // other windows are disabled here, so no window of the program takes input meanwhile.
     std::vector<HWND> disabled;
-    if (ownerWindow || !(style & mbTaskModal)) disabled = context_->DisableForms(ownerWindow);
+    if (ownerWindow || !(style & mbTaskModal)) disabled = TFormPeer::DisableForms(ownerWindow);
     const std::wstring wideText = WideFrom932(text), wideCaption = WideFrom932(caption);
     const int answer = MessageBoxW(ownerWindow, wideText.c_str(), wideCaption.c_str(), Win32BoxStyle(style));
-    TWin32Context::EnableForms(disabled);
+    TFormPeer::EnableForms(disabled);
     return answer == IDOK ? TMsgBoxAnswer::Ok : TMsgBoxAnswer::Cancel;
 }
 
 void TWin32Realisation::ReleaseLater(TCustomForm& form) {
     // A form with a window leaves the list when it goes another way.
-    RealisedForm(form);
+    RealiseForm(form);
     context_->Release(form);
 }
 
@@ -181,7 +182,7 @@ void TWin32Realisation::Run(TApplication& application) {
     if (TCustomForm* main = application.MainForm(); main && !application.Terminated()) main->Show();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)
-        context_->ProcessMessage(msg);
+        ProcessMessage(msg);
 }
 
 void TWin32Realisation::Terminate() {

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Shell.h"
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@ namespace {
 // box's links need it: loaded on the first request, from the system folder only.
 decltype(&::ShellExecuteExW) ShellExecuteFunction() {
     static const auto function = [] {
-        HMODULE shell32 = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE shell32 = SystemLibrary(L"shell32.dll");
         return shell32 ? reinterpret_cast<decltype(&::ShellExecuteExW)>(
                              reinterpret_cast<void (*)()>(GetProcAddress(shell32, "ShellExecuteExW")))
                        : nullptr;

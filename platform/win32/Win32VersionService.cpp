@@ -1,5 +1,6 @@
 #include "platform/win32/Win32VersionService.h"
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
 #include <windows.h>
@@ -28,7 +29,7 @@ const TWin32VersionService::TVersionDll* TWin32VersionService::Dll() {
     tried_ = true;
     // Not a known DLL: only the system folder's copy may load, never one planted beside the program.
     auto dll = std::make_unique<TVersionDll>();
-    dll->Module = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    dll->Module = SystemLibrary(L"version.dll");
     if (!dll->Module) return nullptr;
     dll->GetSize = reinterpret_cast<decltype(dll->GetSize)>(
         reinterpret_cast<void (*)()>(GetProcAddress(dll->Module, "GetFileVersionInfoSizeW")));

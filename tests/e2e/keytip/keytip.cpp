@@ -6,7 +6,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/win32/Win32Api.h"
-#include "platform/win32/Win32Peers.h"
+#include "platform/win32/Win32Peer.h"
 #include "platform/win32/Win32Realisation.h"
 
 #include <cstdio>

@@ -1,24 +1,13 @@
-#include "platform/win32/Win32Peers.h"
+#include "platform/win32/LabelPeer.h"
 
-#include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Context.h"
+#include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Text.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace {
-HMENU NextId() {
-    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32Context().NextControlId()));
-}
-
-DWORD ChildStyle(const TControl& c) {
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    if (c.Visible()) style |= WS_VISIBLE;
-    if (!c.Enabled()) style |= WS_DISABLED;
-    return style;
-}
-
 // The beginning of a label's text that its window keeps (WM_GETTEXT, screen readers); the label
 // paints from its caption. Wine refuses a window text of a million characters, and a new window
 // with it (docs/behaviour.md).
@@ -31,10 +20,7 @@ std::wstring LabelWindowText(const TLabel& label) {
     }
     return text;
 }
-
 } // namespace
-
-// --- label ---
 
 void TLabelPeer::Create(HWND parent) {
     TLabel& label = Label();
@@ -85,8 +71,8 @@ bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     TSelection font(dc, FontHandle());
     SetTextColor(dc, label.Enabled() ? ColorRef(label.EffectiveFont().Color()) : GetSysColor(COLOR_GRAYTEXT));
     RECT measured = r;
-    DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &measured,
-              flags | DT_CALCRECT);
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
+              &measured, flags | DT_CALCRECT);
     RECT textRect = r;
     const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
     if (label.Layout() == TTextLayout::tlCenter) textRect.top += spare / 2;
@@ -94,7 +80,8 @@ bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (oneLine && !text.empty()) {
         // Where DrawText puts the line, so that the fill can go around it.
         const int width = measured.right - measured.left, room = (r.right - r.left) - width;
-        RECT line{textRect.left, textRect.top, textRect.left + width, textRect.top + (measured.bottom - measured.top)};
+        RECT line{textRect.left, textRect.top, textRect.left + width,
+                  textRect.top + (measured.bottom - measured.top)};
         if (flags & DT_CENTER) OffsetRect(&line, room / 2, 0);
         if (flags & DT_RIGHT) OffsetRect(&line, room, 0);
         IntersectRect(&line, &line, &r);
@@ -271,131 +258,4 @@ LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return TWin32Peer::Message(msg, wParam, lParam);
-}
-
-// --- button ---
-
-void TButtonPeer::Create(HWND parent) {
-    auto& button = static_cast<TButton&>(Control());
-    DWORD style = ChildStyle(button) | (button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    if (button.TabStop()) style |= WS_TABSTOP;
-    if (!CreateHandle(L"BUTTON", style, 0, parent, DeviceBounds(), WideFrom932(button.Caption()), false,
-                      NextId()))
-        return;
-    ApplyFont();
-    UpdateToolTip();
-}
-
-void TButtonPeer::Command(UINT code) {
-    if (code == BN_CLICKED) GuardedCall(&Control(), [this] { Control().Click(); });
-}
-
-HBRUSH TButtonPeer::ControlColor(HDC) {
-    const TWinControl* parent = Control().Parent();
-    return Win32Context().Gdi().Brush(parent ? parent->EffectiveColor() : clBtnFace);
-}
-
-// --- edit ---
-
-void TEditPeer::Create(HWND parent) {
-    TEdit& edit = Edit();
-    DWORD style = ChildStyle(edit) | ES_AUTOHSCROLL | ES_LEFT;
-    if (edit.TabStop()) style |= WS_TABSTOP;
-    if (!CreateHandle(L"EDIT", style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), WideFrom932(edit.Text()),
-                      false, NextId()))
-        return;
-    ApplyFont();
-    UpdateToolTip();
-}
-
-void TEditPeer::Command(UINT code) {
-    if (code != EN_CHANGE || updating_) return;
-    const int length = GetWindowTextLengthW(Handle());
-    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-    const int got = GetWindowTextW(Handle(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    updating_ = true;
-    Edit().SetText(AnsiFromWide(text));
-    updating_ = false;
-}
-
-HBRUSH TEditPeer::ControlColor(HDC dc) {
-    const TEdit& edit = Edit();
-    SetTextColor(dc, ColorRef(edit.EffectiveFont().Color()));
-    SetBkColor(dc, ColorRef(edit.EffectiveColor()));
-    return Win32Context().Gdi().Brush(edit.EffectiveColor());
-}
-
-LRESULT TEditPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_GETOBJECT && !Edit().AccessibleName.empty())
-        if (LRESULT r = AccessibleNamedClient(Handle(), wParam, lParam)) return r;
-    if (msg == WM_SETFOCUS) {
-        LRESULT r = Default(msg, wParam, lParam);
-        // Japanese input on or off as the edit asks, each time it takes the focus.
-        const TImeMode mode = Edit().ImeMode;
-        if (mode != TImeMode::imDontCare) {
-            if (HIMC context = ImmGetContext(Handle())) {
-                ImmSetOpenStatus(context, mode == TImeMode::imOpen ? TRUE : FALSE);
-                ImmReleaseContext(Handle(), context);
-            }
-        }
-        return r;
-    }
-    return TWin32Peer::Message(msg, wParam, lParam);
-}
-
-// --- status bar ---
-
-void TStatusBarPeer::Create(HWND parent) {
-    TStatusBar& bar = Bar();
-    // Placed by the layout like any control, not glued to the parent's bottom edge.
-    DWORD style = ChildStyle(bar) | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
-    if (bar.SizeGrip) style |= SBARS_SIZEGRIP;
-    if (!CreateHandle(STATUSCLASSNAMEW, style, 0, parent, DeviceBounds(), std::wstring(), false, NextId()))
-        return;
-    ApplyFont();
-    SetParts();
-}
-
-void TStatusBarPeer::SetDpi(int dpi) {
-    TWin32Peer::SetDpi(dpi);
-    if (Handle()) SetParts();
-}
-
-void TStatusBarPeer::SetParts() {
-    const TStatusBar& bar = Bar();
-    const int count = bar.PanelCount();
-    std::vector<int> edges(static_cast<std::size_t>(std::max(count, 1)), -1);
-    int right = 0;
-    for (int i = 0; i < count; ++i) {
-        right += bar.Panel(i).Width;
-        // The last panel reaches to the bar's right end.
-        edges[static_cast<std::size_t>(i)] = i + 1 < count ? Scale().Device(right) : -1;
-    }
-    SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    partCount_ = count;
-    for (int i = 0; i < count; ++i)
-        SetPanelText(i);
-}
-
-void TStatusBarPeer::SetPanelText(int index) {
-    const TStatusPanel& panel = Bar().Panel(index);
-    // A status bar centres what follows one tab and right-aligns what follows two.
-    std::wstring text;
-    if (panel.Alignment == TAlignment::taCenter) text = L"\t";
-    if (panel.Alignment == TAlignment::taRightJustify) text = L"\t\t";
-    text += WideFrom932(panel.Text);
-    WPARAM flags = static_cast<WPARAM>(index);
-    if (panel.Bevel == TStatusPanelBevel::pbNone) flags |= SBT_NOBORDERS;
-    if (panel.Bevel == TStatusPanelBevel::pbRaised) flags |= SBT_POPOUT;
-    SendMessageW(Handle(), SB_SETTEXTW, flags, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void TStatusBarPeer::ContentChanged(TChange what) {
-    if (what != TChange::Content) return;
-    const TStatusBar& bar = Bar();
-    if (bar.PanelCount() == partCount_ && bar.ChangedPanel() >= 0 && bar.ChangedPanel() < partCount_)
-        SetPanelText(bar.ChangedPanel());
-    else
-        SetParts();
 }

@@ -1,6 +1,7 @@
-#include "platform/win32/Win32Peers.h"
+#include "platform/win32/GridPeer.h"
 
-#include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Context.h"
+#include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>

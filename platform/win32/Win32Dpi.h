@@ -1,0 +1,7 @@
+#pragma once
+// The dpi of a window and the system metrics at a dpi, on systems with and without per-monitor dpi.
+#include "platform/win32/Win32Api.h"
+
+int WindowDpi(HWND window);
+// A system metric (SM_CXICON, ...) as a window at that dpi needs it.
+int SystemMetricForDpi(int index, int dpi);
