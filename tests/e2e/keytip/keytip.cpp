@@ -103,8 +103,8 @@ int wmain() {
     application->CreateForm(form);
     form->Show();
     Pump();
-    auto* formPeer = dynamic_cast<TFormPeer*>(form->Peer());
-    const HWND tip = formPeer ? formPeer->ToolTip() : nullptr;
+    auto* formPeer = dynamic_cast<TWin32Peer*>(form->Peer());
+    const HWND tip = formPeer ? formPeer->HintWindow(true) : nullptr;
     const HWND panel = WindowOf(*form->Panel);
     SetFocus(panel);
     SendMessageW(panel, WM_KEYDOWN, VK_RIGHT, 0);
