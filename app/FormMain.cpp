@@ -51,6 +51,7 @@ void TFormMain::FreeMarkers() {
 TShapeCity* TFormMain::AddMarker(int id, std::string_view name, std::string_view difference,
                                  std::string_view left, std::string_view top) {
     auto* marker = new TShapeCity(this);
+    marker->OnCityClick = &shapeCityClick_;
     ShapeCities.push_back(marker);
     marker->ID = id;
     marker->SetHint(AnsiString(name));

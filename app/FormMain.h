@@ -99,6 +99,9 @@ private:
                 TLabel* difference);
 
     TMapNavigator mapNavigator_{*this};
+    // The one event every marker's presses go to.
+    const TCityClickEvent shapeCityClick_{
+        [this](TObject* sender, TMouseButton button) { ShapeCityClick(sender, button); }};
     TDateTimeFormatter lineFormatters_[3]; // one per clock line: each keeps its date's text
 };
 

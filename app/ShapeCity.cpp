@@ -1,6 +1,5 @@
 #include "app/ShapeCity.h"
 
-#include "app/FormMain.h"
 #include "platform/rtl/SlotPool.h"
 
 namespace {
@@ -36,7 +35,7 @@ TShapeCity::TShapeCity(TComponent* owner) : TShape(owner) {
 }
 
 void TShapeCity::MouseDown(TMouseButton button, TShiftState, int, int) {
-    if (FormMain) FormMain->ShapeCityClick(this, button);
+    if (OnCityClick) (*OnCityClick)(this, button);
 }
 
 void TShapeCity::setColor(TColor color) {

@@ -203,3 +203,31 @@ TEST(Markers, ComponentsOfAComponentGoWithItFromThePoolAndFromTheHeap) {
     top->Free();
     EXPECT_EQ(destroyed, 3);
 }
+
+TEST(Markers, APressGoesToTheEventTheMarkersMakerConnectedWithTheMarkerAndItsButton) {
+    TWinControl panel(nullptr);
+    auto* owner = new TComponent(nullptr);
+    std::vector<std::pair<TObject*, TMouseButton>> heard;
+    const TCityClickEvent pressed = [&](TObject* sender, TMouseButton button) {
+        heard.push_back({sender, button});
+    };
+    std::vector<TShapeCity*> markers = MakeMarkers(owner, panel);
+    for (TShapeCity* m : markers)
+        m->OnCityClick = &pressed;
+    // One marker left unconnected: its presses go nowhere.
+    markers[1]->OnCityClick = nullptr;
+    const std::pair<int, TMouseButton> presses[] = {{0, TMouseButton::mbLeft},
+                                                    {1, TMouseButton::mbLeft},
+                                                    {2, TMouseButton::mbRight},
+                                                    {0, TMouseButton::mbMiddle}};
+    for (const auto& [index, button] : presses) {
+        TShapeCity* m = markers[index];
+        panel.DispatchMouseDown(button, 0, m->Left() + 2, m->Top() + 2);
+        panel.DispatchMouseUp(button, 0, m->Left() + 2, m->Top() + 2);
+    }
+    const std::vector<std::pair<TObject*, TMouseButton>> expected{{markers[0], TMouseButton::mbLeft},
+                                                                  {markers[2], TMouseButton::mbRight},
+                                                                  {markers[0], TMouseButton::mbMiddle}};
+    EXPECT_EQ(heard, expected);
+    owner->Free();
+}
