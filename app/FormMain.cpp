@@ -178,6 +178,12 @@ void TFormMain::MenuDataloadClick(TObject*) {
 
 void TFormMain::MenuDataEditClick(TObject*) {
     auto* form = new TFormGrid(this);
+    form->CityGrid = CityGrid;
+    form->CityDataPath = CityDataPath();
+    form->OnApply = [this](TObject*) {
+        setCity();
+        setStartupCity();
+    };
     form->SetData();
     // Beside the main window where it fits; else moved the least into the work area of the main
     // window's monitor, its title bar inside when it is larger (docs/behaviour.md).

@@ -1,6 +1,5 @@
 #include "citydata/FormGrid.h"
 
-#include "app/FormMain.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -70,7 +69,7 @@ void TFormGrid::FormCreate(TObject*) {
 }
 
 void TFormGrid::SetData() {
-    const TCustomStringGrid& table = *FormMain->CityGrid;
+    const TCustomStringGrid& table = *CityGrid;
     const int rows = table.RowCount();
     StringGrid->SetRowCount(rows + 1);
     KeepHeaderFixed(*StringGrid);
@@ -144,7 +143,7 @@ void TFormGrid::BtnExecClick(TObject*) {
             throw EConvertError(IntToStr(r) + " 行目: " + e.Message());
         }
     }
-    TCustomStringGrid& table = *FormMain->CityGrid;
+    TCustomStringGrid& table = *CityGrid;
     table.SetRowCount(rows - 1);
     // Every row is emptied first: the table keeps one row even without cities, and shrinking
     // alone would leave it the old first city.
@@ -153,11 +152,10 @@ void TFormGrid::BtnExecClick(TObject*) {
         for (int col = 0; col < kCityColumns; ++col)
             table.FillCell(col, r - 1, StringGrid->Cells(col + 1, r));
     table.EndFill();
-    FormMain->setCity();
-    FormMain->setStartupCity();
+    OnApply(this);
 }
 
 void TFormGrid::BtnSaveClick(TObject*) {
     if (!Confirmed("データをファイルに保存します。よろしいですか？", "データ保存")) return;
-    FormMain->CityGrid->SaveToCsvFile(TFormMain::CityDataPath());
+    CityGrid->SaveToCsvFile(CityDataPath);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The city data edit window: a copy of the city table in a grid, edited row by row through five edit
 // boxes, then applied to the map or the table saved to the city data file.
+#include "citydata/CustomStringGrid.h"
+#include "platform/rtl/Path.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -23,7 +25,14 @@ public:
     TButton* BtnSave = nullptr;
     TLabel* LblName = nullptr;
 
-    // Fills the grid from the main window's city table.
+    // Given by the window that opens it, before SetData: the city table the window is filled from
+    // and applies to, the city data file its save writes, and what makes the map follow the table
+    // after an apply.
+    TCustomStringGrid* CityGrid = nullptr;
+    TPath CityDataPath;
+    TNotifyEvent OnApply;
+
+    // Fills the grid from the city table.
     void SetData();
 
     void FormCreate(TObject* sender);

@@ -2,6 +2,9 @@
 #include "citydata/FormGrid.h"
 #include "platform/rtl/Shell.h"
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 class TRecordingShell : public IShell {
@@ -100,6 +103,51 @@ TEST_F(MainMenu, DataEditOpensAFilledWindowBesideTheMainWindowEachTime) {
     // Each keeps its own rows.
     windows[0]->StringGrid->SetCells(1, 1, "パリ");
     EXPECT_EQ(windows[1]->StringGrid->Cells(1, 1), "ロンドン");
+}
+
+TEST_F(MainMenu, AnEditWindowAppliesToTheMapAndSavesTheFileBesideTheExecutable) {
+    Choose(FormMain->MenuDataEdit);
+    TFormGrid* w = EditWindows().back();
+    const auto press = [w](TButton* button) { GuardedCall(w, [button] { button->Click(); }); };
+    const auto setRow = [w](int row, std::array<const char*, 4> texts) {
+        for (int col = 1; col <= 4; ++col)
+            w->StringGrid->SetCells(col, row, texts[col - 1]);
+    };
+
+    // The rows applied: new markers, the first two on the lines.
+    setRow(1, {"パリ", "1", "170", "55"});
+    press(w->BtnExec);
+    ASSERT_EQ(FormMain->ShapeCities.size(), 3u);
+    EXPECT_EQ(FormMain->ShapeCities[0]->Left(), 170);
+    EXPECT_EQ(FormMain->City1, FormMain->ShapeCities[0]);
+    EXPECT_EQ(FormMain->City2, FormMain->ShapeCities[1]);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "パリ");
+    EXPECT_EQ(FormMain->LabelDifference1->Caption(), "(GMT＋01:00)");
+    EXPECT_EQ(FormMain->StatusBar->Panel(1).Text, "3");
+    EXPECT_TRUE(headless.Boxes.empty());
+
+    // The table saved to the city file beside the executable.
+    press(w->BtnSave);
+    std::ifstream in(folder / "citydata.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "パリ,1,170,55\r\nニューヨーク,-5,94,74\r\nデリー,5.5,246,90\r\n");
+
+    // A row no marker can be made from: refused, the map as it was.
+    const std::vector<TShapeCity*> markers = FormMain->ShapeCities;
+    setRow(2, {"ニューヨーク", "abc", "94", "74"});
+    press(w->BtnExec);
+    ASSERT_EQ(headless.Boxes.size(), 2u);
+    EXPECT_EQ(headless.Boxes[1].Text, "2 行目: 'abc' は正しい浮動小数点数ではありません.");
+    EXPECT_EQ(FormMain->ShapeCities, markers);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "パリ");
+
+    // No data rows: the map falls back to its two built-in cities.
+    w->StringGrid->SetRowCount(1);
+    press(w->BtnExec);
+    ASSERT_EQ(FormMain->ShapeCities.size(), 2u);
+    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "ロンドン");
+    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "ニューヨーク");
+    EXPECT_EQ(headless.Boxes.size(), 2u);
 }
 
 TEST_F(MainMenu, AnEditWindowThatWouldOpenOffTheScreenIsMovedIntoView) {

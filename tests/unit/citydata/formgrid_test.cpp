@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "ProgramFixture.h"
 #include "citydata/CsvFile.h"
 #include "citydata/FormGrid.h"
 #include "platform/rtl/Numbers.h"
@@ -31,17 +31,39 @@ void Press(TButton* button) {
 
 } // namespace
 
-class FormGridWindow : public AppFixture {
+// The window as the main window opens it, on a city table read from the test's city file; a
+// plain component stands in for the opener, which owns the table and the window.
+class FormGridWindow : public ProgramFixture {
 protected:
     void Open(const std::string& file) {
         WriteCityFile(file);
-        StartMainWindow();
-        form = new TFormGrid(FormMain);
-        form->SetData();
+        opener = new TComponent(app);
+        table = new TCustomStringGrid(opener);
+        table->SetFixedRows(0);
+        table->SetFixedCols(0);
+        table->SetColCount(4);
+        table->LoadFromCsvFile(folder / "citydata.csv");
+        form = OpenWindow();
+        applied = 0;
+    }
+
+    TFormGrid* OpenWindow() {
+        auto* window = new TFormGrid(opener);
+        window->CityGrid = table;
+        window->CityDataPath = folder / "citydata.csv";
+        window->OnApply = [this](TObject*) { ++applied; };
+        window->SetData();
+        return window;
+    }
+
+    // The opener goes, and with it the table and every window it still owns.
+    void CloseOpener() {
+        opener->Free();
+        opener = nullptr;
     }
 
     std::vector<AnsiString> GridRows() const { return Lines(*form->StringGrid, 1); }
-    std::vector<AnsiString> TableRows() const { return Lines(*FormMain->CityGrid, 0); }
+    std::vector<AnsiString> TableRows() const { return Lines(*table, 0); }
 
     std::array<AnsiString, 5> Edits() const {
         return {form->Edit0->Text(), form->Edit1->Text(), form->Edit2->Text(), form->Edit3->Text(),
@@ -60,7 +82,7 @@ protected:
 
     int OpenEditWindows() const {
         int n = 0;
-        FormMain->ForEachComponent([&](TComponent* c) { n += dynamic_cast<TFormGrid*>(c) != nullptr; });
+        opener->ForEachComponent([&](TComponent* c) { n += dynamic_cast<TFormGrid*>(c) != nullptr; });
         return n;
     }
 
@@ -75,11 +97,13 @@ protected:
         EXPECT_EQ(box.Style, mbOkCancel);
     }
 
+    TComponent* opener = nullptr;
+    TCustomStringGrid* table = nullptr;
     TFormGrid* form = nullptr;
+    int applied = 0;
 };
 
 TEST_F(FormGridWindow, TheHiddenStartupInstanceHasAnEmptyGridUnderItsHeader) {
-    StartMainWindow();
     app->CreateForm(FormGrid);
     EXPECT_FALSE(FormGrid->Visible());
     EXPECT_EQ(FormGrid->Caption(), "Quillmere　都市データ");
@@ -109,8 +133,7 @@ TEST_F(FormGridWindow, FillsOneNumberedRowPerCityUnderTheHeader) {
         EXPECT_EQ(form->StringGrid->Cells(1, 0), "都市名");
         EXPECT_EQ(form->StringGrid->Cells(4, 0), "Ｙ座標");
         EXPECT_EQ(GridRows(), c.Rows);
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -138,8 +161,7 @@ TEST_F(FormGridWindow, NewAddsAnEmptyRowAndScrollsItIntoView) {
         EXPECT_EQ(form->StringGrid->Row(), c.NewRow);
         EXPECT_EQ(form->StringGrid->TopRow(), c.TopRow);
         EXPECT_TRUE(headless.Boxes.empty());
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -173,8 +195,7 @@ TEST_F(FormGridWindow, SetOverwritesTheRowOfTheTypedNumber) {
         EXPECT_EQ(GridRows(), expected);
         EXPECT_EQ(TableRows().front(), "A,1,10,11");
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -197,8 +218,7 @@ TEST_F(FormGridWindow, SetWithANonIntegerNumberAsksNothingAndChangesNothing) {
         EXPECT_EQ(GridRows(), kFiveRows);
         EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{c.Number, "Z", "0", "1", "2"}));
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -227,8 +247,7 @@ TEST_F(FormGridWindow, SetRefusesWhatTheCityListCannotHoldBeforeItAsks) {
         EXPECT_EQ(GridRows(), kFiveRows);
         EXPECT_EQ(Edits(), c.Typed);
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -252,8 +271,7 @@ TEST_F(FormGridWindow, SetOutsideTheDataRowsAsksThenRefusesWithTheListIndexError
         ExpectErrorBox(headless.Boxes[1], c.Message);
         EXPECT_EQ(Lines(*form->StringGrid, 0), before);
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -279,7 +297,7 @@ TEST_F(FormGridWindow, DeletingTheLastRowMakesTheNewLastRowCurrent) {
     EXPECT_EQ(form->StringGrid->Row(), 4);
 }
 
-TEST_F(FormGridWindow, WithoutDataRowsDeleteAndDoubleClickDoNothingAndApplyFallsBack) {
+TEST_F(FormGridWindow, WithoutDataRowsDeleteAndDoubleClickDoNothingAndApplyGivesOneEmptyRow) {
     Open("A,1,10,11\r\nB,2,20,21\r\n");
     Press(form->BtnDel);
     Press(form->BtnDel);
@@ -293,11 +311,10 @@ TEST_F(FormGridWindow, WithoutDataRowsDeleteAndDoubleClickDoNothingAndApplyFalls
     EXPECT_EQ(Lines(*form->StringGrid, 0), (std::vector<AnsiString>{"No,都市名,時差,Ｘ座標,Ｙ座標"}));
     EXPECT_EQ(Edits(), (std::array<AnsiString, 5>{"x", "x", "x", "x", "x"}));
 
+    // Applied as one empty row, from which the map makes its built-in cities.
     Press(form->BtnExec);
     EXPECT_EQ(TableRows(), (std::vector<AnsiString>{",,,"}));
-    ASSERT_EQ(FormMain->ShapeCities.size(), 2u);
-    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "ロンドン");
-    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "ニューヨーク");
+    EXPECT_EQ(applied, 1);
     EXPECT_EQ(headless.Boxes.size(), 2u);
 
     // A new row brings the header back as a fixed row above it.
@@ -332,12 +349,11 @@ TEST_F(FormGridWindow, CancelInAnyQuestionChangesNothing) {
         EXPECT_EQ(FileBytes(), kFiveCities);
         EXPECT_EQ(Edits(), edits);
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
-TEST_F(FormGridWindow, ApplyReplacesTheTableAndRebuildsTheMarkers) {
+TEST_F(FormGridWindow, ApplyReplacesTheTableThenRunsTheOpenersApply) {
     Open(kFiveCities);
     Type({"1", "パリ", "1", "170", "55"});
     Press(form->BtnSet);
@@ -346,21 +362,21 @@ TEST_F(FormGridWindow, ApplyReplacesTheTableAndRebuildsTheMarkers) {
     Press(form->BtnSet);
     headless.Boxes.clear();
 
+    // The table is whole when the opener's apply runs.
+    std::vector<AnsiString> seen;
+    form->OnApply = [&](TObject* sender) {
+        EXPECT_EQ(sender, form);
+        seen = TableRows();
+    };
     Press(form->BtnExec);
     EXPECT_TRUE(headless.Boxes.empty());
-    EXPECT_EQ(TableRows(), (std::vector<AnsiString>{"パリ,1,170,55", "B,2,20,21", "C,3,30,31", "D,4,40,41",
-                                                    "E,5,50,51", "G,7,70,71"}));
-    ASSERT_EQ(FormMain->ShapeCities.size(), 6u);
-    EXPECT_EQ(FormMain->ShapeCities[0]->Left(), 170);
-    EXPECT_EQ(FormMain->ShapeCities[5]->Hint(), "G");
-    EXPECT_EQ(FormMain->City1, FormMain->ShapeCities[0]);
-    EXPECT_EQ(FormMain->City2, FormMain->ShapeCities[1]);
-    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "パリ");
-    EXPECT_EQ(FormMain->StatusBar->Panel(1).Text, "6");
+    const std::vector<AnsiString> rows{"パリ,1,170,55", "B,2,20,21", "C,3,30,31",
+                                       "D,4,40,41",     "E,5,50,51", "G,7,70,71"};
+    EXPECT_EQ(TableRows(), rows);
+    EXPECT_EQ(seen, rows);
     EXPECT_EQ(FileBytes(), kFiveCities);
 
-    auto* second = new TFormGrid(FormMain);
-    second->SetData();
+    TFormGrid* second = OpenWindow();
     EXPECT_EQ(Lines(*second->StringGrid, 1), GridRows());
 }
 
@@ -381,20 +397,14 @@ TEST_F(FormGridWindow, ApplyRefusesATableTheMarkersCannotBeMadeFromAndAppliesNot
         SCOPED_TRACE(c.What);
         Open(c.File);
         if (c.AddNewRow) Press(form->BtnNew);
-        const std::vector<AnsiString> table = TableRows();
-        const std::vector<TShapeCity*> markers = FormMain->ShapeCities;
-        TShapeCity* const city1 = FormMain->City1;
-        const AnsiString name1 = FormMain->LabelCityName1->Caption();
+        const std::vector<AnsiString> before = TableRows();
         Press(form->BtnExec);
         ASSERT_EQ(headless.Boxes.size(), 1u);
         ExpectErrorBox(headless.Boxes[0], c.Message);
-        EXPECT_EQ(TableRows(), table);
-        EXPECT_EQ(FormMain->ShapeCities, markers);
-        EXPECT_EQ(FormMain->City1, city1);
-        EXPECT_EQ(FormMain->LabelCityName1->Caption(), name1);
+        EXPECT_EQ(TableRows(), before);
+        EXPECT_EQ(applied, 0);
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 
@@ -450,7 +460,7 @@ TEST_F(FormGridWindow, EveryControlByteInANameSurvivesSaveAndReloadLineBreaksAsB
 
 TEST_F(FormGridWindow, SaveRefusesACellWithALineBreakAndLeavesTheFile) {
     Open(kFiveCities);
-    FormMain->CityGrid->SetCells(2, 3, "4\r\n0");
+    table->SetCells(2, 3, "4\r\n0");
     Press(form->BtnSave);
     ASSERT_EQ(headless.Boxes.size(), 2u);
     ExpectErrorBox(headless.Boxes[1], "4 行目に改行を含むセルがあるため保存できません.");
@@ -512,8 +522,7 @@ TEST_F(FormGridWindow, AWindowClosedUnderItsQuestionIsFreedOnlyAfterItsHandlerAn
         EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(OpenEditWindows(), 0);
         headless.Boxes.clear();
-        FormMain->Free();
-        FormMain = nullptr;
+        CloseOpener();
     }
 }
 

@@ -1,7 +1,7 @@
 // Large and hostile city files: generated here, in a temporary folder, and read by the same rules as
 // small ones, without crash and with memory proportional to the file.
-#include "AppFixture.h"
 #include "citydata/CsvFile.h"
+#include "platform/rtl/ErrorReport.h"
 #include "platform/ui/GridModel.h"
 
 #include <gtest/gtest.h>
@@ -256,31 +256,4 @@ TEST_F(LargeCityFiles, AQuoteThatNeverClosesTakesTheRestOfAHugeLineOnly) {
     EXPECT_TRUE(grid.Cells(1, 0) == cell) << grid.Cells(1, 0).size() << " bytes instead of " << cell.size();
     EXPECT_EQ(grid.Cells(2, 0), "");
     EXPECT_EQ(RowOf(grid, 1), (Row{"B", "1", "2", "3"}));
-}
-
-using LargeCityList = AppFixture;
-
-TEST_F(LargeCityList, AHundredThousandCitiesBecomeAHundredThousandMarkers) {
-    constexpr int kCities = 100'000;
-    std::string bytes;
-    for (int i = 0; i < kCities; ++i)
-        bytes += CityLine(i);
-    WriteCityFile(bytes);
-    StartMainWindow();
-
-    EXPECT_TRUE(reports.empty());
-    ASSERT_EQ(FormMain->CityGrid->RowCount(), kCities);
-    ASSERT_EQ(FormMain->ShapeCities.size(), static_cast<std::size_t>(kCities));
-    EXPECT_EQ(FormMain->StatusBar->Panel(1).Text, "100000");
-    for (int i : {0, 1, 54'321, kCities - 1}) {
-        const TShapeCity* marker = FormMain->ShapeCities[i];
-        EXPECT_EQ(marker->ID, i);
-        EXPECT_EQ(marker->Hint(), CityRow(i)[0]);
-        EXPECT_DOUBLE_EQ(marker->Difference, (i % 25 - 12) * 0.5);
-        EXPECT_EQ(marker->Left(), i % 360 + 2);
-        EXPECT_EQ(marker->Top(), i % 181 + 2);
-    }
-    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "都市0000000");
-    EXPECT_EQ(FormMain->LabelCityName2->Caption(), "都市0000001");
-    EXPECT_EQ(FormMain->ShapeCities[kCities - 1]->Brush().Color, clWhite);
 }

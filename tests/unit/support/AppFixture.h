@@ -1,47 +1,13 @@
 #pragma once
-// A headless program: the application object, a temporary executable folder with a city file,
-// a fixed clock and captured error reports.
+// A headless program with its main window, started on a city file of the test's.
+#include "ProgramFixture.h"
 #include "app/FormMain.h"
-#include "platform/headless/Headless.h"
-#include "platform/rtl/ErrorReport.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-struct TReport {
-    AnsiString Caption, Text;
-};
-
-class AppFixture : public ::testing::Test {
+class AppFixture : public ProgramFixture {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        folder = std::filesystem::temp_directory_path() / ("quillmere-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(folder);
-        app = new TApplication();
-        app->Title = "Quillmere";
-        app->ExeName = folder / "Quillmere.exe";
-        clock.Set(EncodeDateTime(2005, 3, 1, 8, 30, 15, 250));
-        SetClock(&clock);
-        SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
-            reports.push_back({caption, text});
-            if (onReport) onReport();
-        });
-    }
-
     void TearDown() override {
-        delete app;
+        ProgramFixture::TearDown();
         FormMain = nullptr;
-        SetErrorReportSink({});
-        SetClock(nullptr);
-        std::filesystem::remove_all(folder);
-    }
-
-    void WriteCityFile(const std::string& bytes) {
-        std::ofstream(folder / "citydata.csv", std::ios::binary) << bytes;
     }
 
     TFormMain* StartMainWindow() {
@@ -61,11 +27,4 @@ protected:
         FormMain->Panel->DispatchMouseDown(button, 0, x, y);
         FormMain->Panel->DispatchMouseUp(button, 0, x, y);
     }
-
-    THeadless headless;
-    TFixedClock clock;
-    TApplication* app = nullptr;
-    std::filesystem::path folder;
-    std::vector<TReport> reports;
-    std::function<void()> onReport;
 };
