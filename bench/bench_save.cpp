@@ -42,7 +42,8 @@ void SaveTable(benchmark::State& state) {
     if (linked) std::filesystem::create_hard_link(file, folder / "other.csv");
     TGridModel grid;
     FillTable(grid, rows);
-    for (auto _ : state) SaveGridToCsvFile(grid, file);
+    for (auto _ : state)
+        SaveGridToCsvFile(grid, file);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
     state.SetItemsProcessed(state.iterations() * rows);
     std::filesystem::remove_all(folder);

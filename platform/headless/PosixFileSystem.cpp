@@ -110,16 +110,14 @@ std::unique_ptr<IFile> TPosixFileSystem::CreateNew(const TPath& path, bool& name
     return nullptr;
 }
 
-bool TPosixFileSystem::Replace(const TPath& target, const TPath& replacement, bool& targetGone) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) != 0) {
-        targetGone = errno == ENOENT;
-        return false;
-    }
+bool TPosixFileSystem::Replace(const TPath& target, const TPath& replacement) {
     // The new file takes over the old one's rights; failures leave the defaults, which still work.
-    if (::chown(replacement.c_str(), old.st_uid, old.st_gid) != 0) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (::chown(replacement.c_str(), old.st_uid, old.st_gid) != 0) {
+        }
+        ::chmod(replacement.c_str(), old.st_mode & 07777);
     }
-    ::chmod(replacement.c_str(), old.st_mode & 07777);
     return Rename(replacement, target);
 }
 

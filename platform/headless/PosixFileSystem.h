@@ -7,7 +7,7 @@ public:
     std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override;
     TExistingFile OpenExisting(const TPath& path) override;
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override;
-    bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) override;
+    bool Replace(const TPath& target, const TPath& replacement) override;
     bool Rename(const TPath& from, const TPath& to) override;
     void Remove(const TPath& path) override;
     void ListFiles(const TPath& folder,

@@ -129,15 +129,17 @@ void RemoveStaleTempFiles(IFileSystem& files, const TPath& target, TFileTime sta
     });
 }
 
-// Removes the temporary file unless released.
+// Removes the temporary file unless released. Declared before the files it outlives, so that
+// every handle is closed before the removal: Windows refuses to delete a file that is open.
 class TTempFile {
 public:
-    TTempFile(IFileSystem& files, TPath path) : files_(files), path_(std::move(path)) {}
+    explicit TTempFile(IFileSystem& files) : files_(files) {}
     ~TTempFile() {
         if (!path_.empty()) files_.Remove(path_);
     }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
+    void Set(TPath path) { path_ = std::move(path); }
     void Release() { path_.clear(); }
 
 private:
@@ -166,16 +168,18 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 
 void WriteFileSafely(const TPath& path, std::string_view bytes) {
     IFileSystem& files = FileSystem();
+    TTempFile temp(files);
     const TFileTime start = files.Now();
     TExistingFile existing = files.OpenExisting(path);
     if (existing.State == TExistingFile::TState::Refused) ThrowCreate(path);
-    bool replacing = existing.State == TExistingFile::TState::Opened;
+    const bool replacing = existing.State == TExistingFile::TState::Opened;
     // Through a symbolic link the file it points to is written, and the link stays.
     const TPath target = replacing && !existing.FinalPath.empty() ? existing.FinalPath : path;
     // A file with several names is written in place, so that all of them see the new table.
     const bool inPlace = replacing && existing.Links > 1;
     if (!inPlace) existing.File.reset();
-    RemoveStaleTempFiles(files, target, start);
+    // A leftover beside a missing file may be the only copy of the table (docs/behaviour.md).
+    if (replacing) RemoveStaleTempFiles(files, target, start);
 
     TPath tempPath;
     std::unique_ptr<IFile> file;
@@ -186,7 +190,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
         if (!nameTaken) break;
     }
     if (!file) ThrowCreate(path);
-    TTempFile temp(files, tempPath); // declared first so that the file is closed before it is removed
+    temp.Set(tempPath);
     if (!file->Write(bytes) || !file->Flush() || !file->Close()) ThrowWrite();
     file.reset();
 
@@ -202,13 +206,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
         const AnsiString named = PathToAnsi(path), kept = PathToAnsi(KeepCopy(files, target, tempPath));
         throw EWriteError(Format(Msg::kRewriteNotUndone, {std::string_view(named), std::string_view(kept)}));
     }
-    bool moved = false;
-    if (replacing) {
-        bool targetGone = false;
-        moved = files.Replace(target, tempPath, targetGone);
-        if (!moved && targetGone) replacing = false; // removed meanwhile
-    }
-    if (!replacing) moved = files.Rename(tempPath, target);
-    if (!moved) ThrowCreate(path);
+    // One rename, whether or not a file is there to be replaced: the name never goes missing.
+    if (!(replacing ? files.Replace(target, tempPath) : files.Rename(tempPath, target))) ThrowCreate(path);
     temp.Release();
 }

@@ -11,7 +11,7 @@ public:
         return refused;
     }
     std::unique_ptr<IFile> CreateNew(const TPath&, bool&) override { return nullptr; }
-    bool Replace(const TPath&, const TPath&, bool&) override { return false; }
+    bool Replace(const TPath&, const TPath&) override { return false; }
     bool Rename(const TPath&, const TPath&) override { return false; }
     void Remove(const TPath&) override {}
     void ListFiles(const TPath&, const std::function<void(const TPath&, TFileTime)>&) override {}

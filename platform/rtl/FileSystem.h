@@ -54,9 +54,9 @@ public:
     // A new file for writing that no one else may open; null when it cannot be made. nameTaken
     // tells that a file of that name is in the way, so that another name may do.
     virtual std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) = 0;
-    // Puts the closed file replacement in target's place, keeping target's rights and attributes
-    // where the system can. false when it fails; targetGone when target no longer exists.
-    virtual bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) = 0;
+    // Puts the closed file replacement in target's place in one rename that reaches the disk before
+    // it returns, carrying target's rights and attributes over where the system can; false when it fails.
+    virtual bool Replace(const TPath& target, const TPath& replacement) = 0;
     // Gives the closed file from the name to, which no file has.
     virtual bool Rename(const TPath& from, const TPath& to) = 0;
     virtual void Remove(const TPath& path) = 0;

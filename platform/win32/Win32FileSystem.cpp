@@ -83,17 +83,6 @@ template <typename Each> void FindFiles(const TPath& folder, std::wstring_view p
     FindClose(search);
 }
 
-// The empty "rf*.tmp" files in folder: Wine's ReplaceFileW makes one to move the old file to, and
-// leaves it behind when that move fails (another program holds the file without delete sharing).
-std::vector<std::wstring> EmptyReplaceFiles(const TPath& folder) {
-    std::vector<std::wstring> names;
-    FindFiles(folder, L"rf*.tmp", [&](const WIN32_FIND_DATAW& found) {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && found.nFileSizeLow == 0 &&
-            found.nFileSizeHigh == 0)
-            names.emplace_back(found.cFileName);
-    });
-    return names;
-}
 } // namespace
 
 std::unique_ptr<IFile> TWin32FileSystem::OpenRead(const TPath& path, std::uintmax_t& size) {
@@ -139,26 +128,18 @@ std::unique_ptr<IFile> TWin32FileSystem::CreateNew(const TPath& path, bool& name
     return nullptr;
 }
 
-bool TWin32FileSystem::Replace(const TPath& target, const TPath& replacement, bool& targetGone) {
-    // ReplaceFileW carries over rights and identity but not these.
+bool TWin32FileSystem::Replace(const TPath& target, const TPath& replacement) {
+    // The new file is a new one; these are what the user set on the old one.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const DWORD kept = attributes == INVALID_FILE_ATTRIBUTES
                            ? 0
                            : attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept) SetFileAttributesW(replacement.c_str(), kept);
-    const TPath folder = target.parent_path();
-    const std::vector<std::wstring> before = EmptyReplaceFiles(folder);
-    // Keeps the old file's rights, creation time and streams.
-    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
-        return true;
-    targetGone = GetLastError() == ERROR_FILE_NOT_FOUND;
-    // Only what this call left: an empty rf*.tmp that was not there before it.
-    for (const std::wstring& name : EmptyReplaceFiles(folder))
-        if (std::find(before.begin(), before.end(), name) == before.end())
-            DeleteFileW(InFolder(folder, name).c_str());
-    return false;
+    // One rename: at every instant the name holds the old file or the new one. ReplaceFileW would
+    // keep more of the old file, but Wine's takes three steps, between which the name holds nothing.
+    return MoveFileExW(replacement.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool TWin32FileSystem::Rename(const TPath& from, const TPath& to) {

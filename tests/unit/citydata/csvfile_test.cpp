@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sys/mount.h>
@@ -28,11 +29,15 @@ namespace {
 // Restore: the rewrite in place fails, and so does putting the old bytes back.
 enum class TSaveStep { Create, Write, Flush, Replace, Restore };
 
-// The first failWrites writes fail after half of their bytes; later ones pass.
+// The first failWrites writes fail after half of their bytes; later ones pass. While open it counts
+// in openCount, when given.
 class TFaultyFile final : public IFile {
 public:
-    TFaultyFile(std::unique_ptr<IFile> file, int failWrites, bool failFlush)
-        : file_(std::move(file)), failWrites_(failWrites), failFlush_(failFlush) {}
+    TFaultyFile(std::unique_ptr<IFile> file, int failWrites, bool failFlush, int* openCount = nullptr)
+        : file_(std::move(file)), failWrites_(failWrites), failFlush_(failFlush), openCount_(openCount) {
+        if (openCount_) ++*openCount_;
+    }
+    ~TFaultyFile() override { Close(); }
     long long Read(char* to, std::size_t count) override { return file_->Read(to, count); }
     bool Write(std::string_view bytes) override {
         if (failWrites_ == 0) return file_->Write(bytes);
@@ -43,16 +48,21 @@ public:
     bool Rewind() override { return file_->Rewind(); }
     bool Truncate() override { return file_->Truncate(); }
     bool Flush() override { return !failFlush_ && file_->Flush(); }
-    bool Close() override { return file_->Close(); }
+    bool Close() override {
+        if (openCount_) --*std::exchange(openCount_, nullptr);
+        return file_->Close();
+    }
 
 private:
     std::unique_ptr<IFile> file_;
     int failWrites_;
     bool failFlush_;
+    int* openCount_;
 };
 
 // While it lives, saves go through the native file system and fail at one step: creating the
 // temporary file, writing or flushing it, or putting it in place (or rewriting the file in place).
+// As on Windows, a file made by CreateNew cannot be removed while it is open.
 class TFaultyFileSystem final : public IFileSystem {
 public:
     explicit TFaultyFileSystem(TSaveStep step) : step_(step), previous_(SetFileSystem(this)) {}
@@ -73,15 +83,17 @@ public:
         std::unique_ptr<IFile> file = real_.CreateNew(path, nameTaken);
         if (!file) return file;
         return std::make_unique<TFaultyFile>(std::move(file), step_ == TSaveStep::Write ? 1 : 0,
-                                             step_ == TSaveStep::Flush);
+                                             step_ == TSaveStep::Flush, &open_[path.native()]);
     }
-    bool Replace(const TPath& target, const TPath& replacement, bool& targetGone) override {
-        return step_ != TSaveStep::Replace && real_.Replace(target, replacement, targetGone);
+    bool Replace(const TPath& target, const TPath& replacement) override {
+        return step_ != TSaveStep::Replace && real_.Replace(target, replacement);
     }
     bool Rename(const TPath& from, const TPath& to) override {
         return step_ != TSaveStep::Replace && real_.Rename(from, to);
     }
-    void Remove(const TPath& path) override { real_.Remove(path); }
+    void Remove(const TPath& path) override {
+        if (open_[path.native()] == 0) real_.Remove(path);
+    }
     void ListFiles(const TPath& folder, const std::function<void(const TPath&, TFileTime)>& each) override {
         real_.ListFiles(folder, each);
     }
@@ -93,6 +105,7 @@ private:
     TSaveStep step_;
     IFileSystem* previous_;
     TPosixFileSystem real_;
+    std::map<std::string, int> open_; // handles open on each file it made
 };
 
 struct Report {
@@ -512,6 +525,22 @@ TEST_F(CsvFile, SaveRemovesOnlyItsOwnTemporaryFilesLeftByEarlierSaves) {
     EXPECT_EQ(FilesIn(folder_), kept);
     EXPECT_EQ(ReadBytes(path), "a,1,2,3\r\n");
     EXPECT_EQ(ReadBytes(folder_ / "other.csv"), "other\r\n");
+}
+
+// Killed at the wrong instant, an earlier save may have left the table only in its temporary file.
+TEST_F(CsvFile, SaveBesideAMissingFileKeepsTheTemporaryFilesOfEarlierSaves) {
+    const fs::path path = folder_ / "citydata.csv", stale = folder_ / ".citydata.csv.0123456789abcdef.tmp";
+    WriteBytes(stale, "the only copy\r\n");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+    SaveGridToCsvFile(grid, path);
+    EXPECT_EQ(ReadBytes(path), "a,1,2,3\r\n");
+    EXPECT_EQ(ReadBytes(stale), "the only copy\r\n");
+    // Once the file is there, the leftover is nobody's.
+    SaveGridToCsvFile(grid, path);
+    EXPECT_EQ(FilesIn(folder_), std::set<std::string>{"citydata.csv"});
 }
 
 TEST_F(CsvFile, SaveThatCannotCreateNamesTheFile) {
