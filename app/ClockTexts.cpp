@@ -94,3 +94,14 @@ AnsiString KeidoString(int keido) {
     if (keido == 180) return "日付変更線";
     return AnsiString();
 }
+
+AnsiString PositionText(int x, int y) {
+    // Appended in place: no temporary per piece.
+    AnsiString text = KeidoString(XtoKeido(x));
+    text += "　[ X:";
+    text += IntToStr(std::int64_t{x} + 2);
+    text += " , Y:";
+    text += IntToStr(std::int64_t{y} + 2);
+    text += " ]";
+    return text;
+}

@@ -20,3 +20,7 @@ int XtoKeido(int x);
 
 // "西経 75 度", "経度 0 度", "東経 138 度", "日付変更線"; empty outside -179 to 180.
 AnsiString KeidoString(int keido);
+
+// The status bar's read-out for map pixel (x, y): its longitude, then the Left and Top of a marker
+// centred on that pixel.
+AnsiString PositionText(int x, int y);

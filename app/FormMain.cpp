@@ -142,8 +142,7 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
 }
 
 void TFormMain::ImageMapMouseMove(TObject*, TShiftState, int x, int y) {
-    StatusBar->SetPanelText(0, KeidoString(XtoKeido(x)) + "　[ X:" + IntToStr(std::int64_t{x} + 2) +
-                                   " , Y:" + IntToStr(std::int64_t{y} + 2) + " ]");
+    StatusBar->SetPanelText(0, PositionText(x, y));
 }
 
 void TFormMain::TimerTimer(TObject*) {

@@ -91,12 +91,18 @@ void TMapNavigator::DoDefaultAction(int index) {
 }
 
 void TMapNavigator::Focus(int id) {
-    if (id == focusedId_) return;
-    focusedId_ = id;
-    form_.Panel->NavigatorChanged(TChange::Focus);
+    cursor_.Hide();
+    if (id != focusedId_) {
+        focusedId_ = id;
+        form_.Panel->NavigatorChanged(TChange::Focus);
+    }
+    // The read-out follows the keyboard as it follows the pointer: whichever moved last.
+    const TMapPixel at = MarkerPixel(*FocusedMarker());
+    form_.ImageMapMouseMove(form_.ImageMap, 0, at.X, at.Y);
 }
 
 void TMapNavigator::Rebuilt() {
+    cursor_.Hide();
     focusedId_ = form_.City1 ? form_.City1->ID : -1;
     form_.Panel->NavigatorChanged(TChange::Children);
 }
@@ -116,7 +122,7 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
     if (count == 0) return false;
     if (!FocusedMarker()) focusedId_ = form_.City1 ? form_.City1->ID : 0;
     TShapeCity* marker = FocusedMarker();
-    const bool shifted = (shift & ssShift) != 0;
+    if (cursor_.KeyDown(key, shift, marker)) return true;
     int to = -1;
     switch (key) {
     case vkLeft:
@@ -137,23 +143,25 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
     case vkEnd:
         to = count - 1;
         break;
-    case vkReturn:
-        marker->MouseDown(shifted ? TMouseButton::mbRight : TMouseButton::mbLeft, shift, 0, 0);
-        return true;
-    case vkSpace:
-        marker->MouseDown(TMouseButton::mbLeft, shift, 0, 0);
-        return true;
-    case vkApps:
-        marker->MouseDown(TMouseButton::mbRight, shift, 0, 0);
-        return true;
-    case vkF10:
-        if (!shifted) return false;
-        marker->MouseDown(TMouseButton::mbRight, shift, 0, 0);
-        return true;
     default:
+        if (const int button = PressedButton(key, shift); button >= 0) {
+            marker->MouseDown(static_cast<TMouseButton>(button), shift, 0, 0);
+            return true;
+        }
         return false;
     }
     // An arrow with nothing on that side keeps the focus where it is.
     if (to >= 0) Focus(to);
+    return true;
+}
+
+bool TMapNavigator::KeyPress(std::string_view character, std::uint32_t ms) {
+    const auto nameAt = [](const void* markers, int i) -> std::string_view {
+        return (*static_cast<const std::vector<TShapeCity*>*>(markers))[static_cast<std::size_t>(i)]->Hint();
+    };
+    const int found = typeToFind_.Type(character, ms, focusedId_, static_cast<int>(form_.ShapeCities.size()),
+                                       nameAt, &form_.ShapeCities);
+    if (found < 0) return false;
+    Focus(found);
     return true;
 }

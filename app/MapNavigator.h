@@ -2,6 +2,8 @@
 // The map by keyboard and for accessibility clients: the Tokyo marker and the city markers in
 // that order, one city marker focused, arrows to the nearest one in their direction, Enter and
 // Space as a left press, Shift+Enter, Shift+F10 and the context-menu key as a right press.
+#include "app/MeridianCursor.h"
+#include "app/TypeToFind.h"
 #include "platform/ui/Controls.h"
 
 #include <span>
@@ -36,10 +38,12 @@ public:
     AnsiString DefaultAction(int index) const override;
     void DoDefaultAction(int index) override;
     bool KeyDown(unsigned short key, TShiftState shift) override;
+    bool KeyPress(std::string_view character, std::uint32_t ms) override;
 
     // The markers were made anew: the focus goes to line 1's marker.
     void Rebuilt();
     TShapeCity* FocusedMarker() const;
+    const TMeridianCursor& Cursor() const { return cursor_; }
 
 private:
     void Focus(int id);
@@ -47,4 +51,6 @@ private:
 
     TFormMain& form_;
     int focusedId_ = -1;
+    TMeridianCursor cursor_{form_};
+    TTypeToFind typeToFind_;
 };

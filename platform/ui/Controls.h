@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TWinControl;
@@ -59,6 +60,7 @@ enum class TChange {
 // Keys, numbered as Windows numbers them.
 enum TKey : unsigned short {
     vkReturn = 0x0D,
+    vkEscape = 0x1B,
     vkSpace = 0x20,
     vkEnd = 0x23,
     vkHome = 0x24,
@@ -252,6 +254,8 @@ public:
     virtual void DoDefaultAction(int index) = 0;
     // A key while the container has the keyboard focus; true when it was used.
     virtual bool KeyDown(unsigned short key, TShiftState shift) = 0;
+    // A typed character (Shift-JIS, one or two bytes) at `ms` on the message clock.
+    virtual bool KeyPress(std::string_view /*character*/, std::uint32_t /*ms*/) { return false; }
 };
 
 class TWinControl : public TControl {

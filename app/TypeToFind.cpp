@@ -1,0 +1,52 @@
+#include "app/TypeToFind.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+unsigned char Folded(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+
+} // namespace
+
+bool StartsWithFolded(std::string_view name, std::string_view prefix) noexcept {
+    if (name.size() < prefix.size()) return false;
+    bool boundary = true;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(name[i]), b = static_cast<unsigned char>(prefix[i]);
+        // Both sides agree up to here, so their character boundaries are the same ones.
+        if (boundary ? Folded(a) != Folded(b) : a != b) return false;
+        boundary = !boundary || !IsLeadByte(a);
+    }
+    return true;
+}
+
+int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused, int count, TNameAt nameAt,
+                      const void* context) noexcept {
+    const unsigned first = character.empty() ? 0 : static_cast<unsigned char>(character[0]);
+    if (first <= ' ' || first == 0x7F) {
+        size_ = 0;
+        return -1;
+    }
+    const bool grows = size_ > 0 && ms - last_ <= kGrowMs;
+    last_ = ms;
+    if (!grows) size_ = 0;
+    repeats_ = !grows || (repeats_ && StartsWithFolded(Text(), character));
+    if (size_ + character.size() <= kMaxText) {
+        std::memcpy(text_ + size_, character.data(), character.size());
+        size_ += character.size();
+    }
+    // A growing text may still fit the focused name; a new one, or a repeat, looks further on.
+    const std::string_view wanted = repeats_ ? character : Text();
+    const int start = focused >= 0 && focused < count ? focused + (repeats_ ? 1 : 0) : 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = (start + k) % count;
+        if (StartsWithFolded(nameAt(context, i), wanted)) return i;
+    }
+    return -1;
+}

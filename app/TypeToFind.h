@@ -1,0 +1,33 @@
+#pragma once
+// Finding a city by typing its name's first characters, as list views do: a character typed
+// within a second of the last one adds to the text, a new text starts after the focused city, one
+// character typed again and again steps through the names that start with it. Names and typed
+// characters are Shift-JIS; single-byte Latin letters match either case.
+#include <cstdint>
+#include <string_view>
+
+class TTypeToFind {
+public:
+    // The name at an index; a plain function, so that finding allocates nothing and cannot throw.
+    using TNameAt = std::string_view (*)(const void* context, int index);
+    static constexpr std::uint32_t kGrowMs = 1000;
+    // Longer texts stop growing: no name is typed that far.
+    static constexpr std::size_t kMaxText = 64;
+
+    // One character (one or two bytes) typed at `ms` on a millisecond clock that may wrap; the
+    // index among `count` names to focus, searching from `focused` in index order and wrapping;
+    // -1 when no name matches, or for a control character or blank, which ends the text.
+    int Type(std::string_view character, std::uint32_t ms, int focused, int count, TNameAt nameAt,
+             const void* context) noexcept;
+    std::string_view Text() const { return {text_, size_}; }
+
+private:
+    char text_[kMaxText];
+    std::size_t size_ = 0;
+    std::uint32_t last_ = 0;
+    bool repeats_ = false; // the text is its first character again and again
+};
+
+// Whether `name` starts with `prefix`, single-byte Latin letters at character boundaries in either
+// case; never a trail byte of a double-byte character.
+bool StartsWithFolded(std::string_view name, std::string_view prefix) noexcept;
