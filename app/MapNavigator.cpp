@@ -104,6 +104,13 @@ void TMapNavigator::Focus(int id) {
 void TMapNavigator::Rebuilt() {
     cursor_.Hide();
     focusedId_ = form_.City1 ? form_.City1->ID : -1;
+    typeToFind_.SetNames(
+        static_cast<int>(form_.ShapeCities.size()),
+        [](const void* markers, int i) -> std::string_view {
+            return (*static_cast<const std::vector<TShapeCity*>*>(markers))[static_cast<std::size_t>(i)]
+                ->Hint();
+        },
+        &form_.ShapeCities);
     form_.Panel->NavigatorChanged(TChange::Children);
 }
 
@@ -156,11 +163,7 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
 }
 
 bool TMapNavigator::KeyPress(std::string_view character, std::uint32_t ms) {
-    const auto nameAt = [](const void* markers, int i) -> std::string_view {
-        return (*static_cast<const std::vector<TShapeCity*>*>(markers))[static_cast<std::size_t>(i)]->Hint();
-    };
-    const int found = typeToFind_.Type(character, ms, focusedId_, static_cast<int>(form_.ShapeCities.size()),
-                                       nameAt, &form_.ShapeCities);
+    const int found = typeToFind_.Type(character, ms, focusedId_);
     if (found < 0) return false;
     Focus(found);
     return true;

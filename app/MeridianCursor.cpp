@@ -10,27 +10,16 @@ int PressedButton(unsigned short key, TShiftState shift) {
     return -1;
 }
 
-int WrapColumn(int column, int degrees) {
-    const int c = (column + degrees) % kMapColumns;
-    return c < 0 ? c + kMapColumns : c;
-}
-
-TMapPixel MarkerPixel(const TShapeCity& marker) {
-    // A 5 x 5 marker on the panel, the map at (4, 4) in it.
-    return {marker.Left() - 2, marker.Top() - 2};
-}
-
 bool TMeridianCursor::KeyDown(unsigned short key, TShiftState shift, const TShapeCity* from) {
     const bool ctrl = (shift & ssCtrl) != 0, shifted = (shift & ssShift) != 0;
     if (ctrl && (key == vkLeft || key == vkRight)) {
         if (!from) return false;
         if (!Shown()) {
             const TMapPixel start = MarkerPixel(*from);
-            column_ = WrapColumn(start.X, 0);
+            column_ = start.X;
             row_ = start.Y;
         }
-        const int step = shifted ? 15 : 1;
-        column_ = WrapColumn(column_, key == vkRight ? step : -step);
+        column_ = WrapColumn(column_, (shifted ? 15 : 1) * (key == vkRight ? 1 : -1));
         // The read-out the pointer would give there.
         form_.ImageMapMouseMove(form_.ImageMap, 0, column_, row_);
         form_.Panel->NavigatorChanged(TChange::Content);

@@ -16,7 +16,10 @@ inline constexpr int kMapColumns = 360;
 int PressedButton(unsigned short key, TShiftState shift);
 
 // Column `column` moved by `degrees`, around the map's edges.
-int WrapColumn(int column, int degrees);
+constexpr int WrapColumn(int column, int degrees) {
+    const int c = (column + degrees) % kMapColumns;
+    return c < 0 ? c + kMapColumns : c;
+}
 
 class TMeridianCursor {
 public:
@@ -39,5 +42,7 @@ private:
 struct TMapPixel {
     int X = 0, Y = 0;
 };
-// The map pixel under a marker's centre: (Left - 2, Top - 2) for the 5 x 5 markers.
-TMapPixel MarkerPixel(const TShapeCity& marker);
+// The map pixel under a marker's centre: a 5 x 5 marker on the panel, the map at (4, 4) in it.
+inline TMapPixel MarkerPixel(const TControl& marker) {
+    return {marker.Left() - 2, marker.Top() - 2};
+}

@@ -12,6 +12,19 @@ unsigned char Folded(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
 
+// The first four bytes of a text, folded, the first one highest; zeros past its end.
+std::uint32_t FoldedKey(std::string_view text) noexcept {
+    std::uint32_t key = 0;
+    bool boundary = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+        if (boundary) c = Folded(c);
+        boundary = !boundary || !IsLeadByte(c);
+        key = key << 8 | c;
+    }
+    return key;
+}
+
 } // namespace
 
 bool StartsWithFolded(std::string_view name, std::string_view prefix) noexcept {
@@ -26,8 +39,16 @@ bool StartsWithFolded(std::string_view name, std::string_view prefix) noexcept {
     return true;
 }
 
-int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused, int count, TNameAt nameAt,
-                      const void* context) noexcept {
+void TTypeToFind::SetNames(int count, TNameAt nameAt, const void* context) {
+    nameAt_ = nameAt;
+    context_ = context;
+    // One push at a time: the growth is the one the program's other lists of numbers use already.
+    keys_.clear();
+    for (int i = 0; i < count; ++i)
+        keys_.push_back(FoldedKey(nameAt(context, i)));
+}
+
+int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused) noexcept {
     const unsigned first = character.empty() ? 0 : static_cast<unsigned char>(character[0]);
     if (first <= ' ' || first == 0x7F) {
         size_ = 0;
@@ -43,10 +64,15 @@ int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused,
     }
     // A growing text may still fit the focused name; a new one, or a repeat, looks further on.
     const std::string_view wanted = repeats_ ? character : Text();
+    const std::uint32_t key = FoldedKey(wanted),
+                        mask = wanted.size() >= 4 ? ~0u : ~(~0u >> (8 * wanted.size()));
+    const int count = Count();
     const int start = focused >= 0 && focused < count ? focused + (repeats_ ? 1 : 0) : 0;
     for (int k = 0; k < count; ++k) {
         const int i = (start + k) % count;
-        if (StartsWithFolded(nameAt(context, i), wanted)) return i;
+        if ((keys_[static_cast<std::size_t>(i)] & mask) == key &&
+            (wanted.size() <= 4 || StartsWithFolded(nameAt_(context_, i), wanted)))
+            return i;
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 // characters are Shift-JIS; single-byte Latin letters match either case.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class TTypeToFind {
 public:
@@ -14,14 +15,21 @@ public:
     // Longer texts stop growing: no name is typed that far.
     static constexpr std::size_t kMaxText = 64;
 
+    // The names to search, `count` of them. Their first four bytes are kept folded, four bytes a
+    // name: a search reads a name itself only when a text longer than that fits them.
+    void SetNames(int count, TNameAt nameAt, const void* context);
+    int Count() const { return static_cast<int>(keys_.size()); }
+
     // One character (one or two bytes) typed at `ms` on a millisecond clock that may wrap; the
-    // index among `count` names to focus, searching from `focused` in index order and wrapping;
-    // -1 when no name matches, or for a control character or blank, which ends the text.
-    int Type(std::string_view character, std::uint32_t ms, int focused, int count, TNameAt nameAt,
-             const void* context) noexcept;
+    // index of the name to focus, searching from `focused` in index order and wrapping; -1 when
+    // no name matches, or for a control character or blank, which ends the text.
+    int Type(std::string_view character, std::uint32_t ms, int focused) noexcept;
     std::string_view Text() const { return {text_, size_}; }
 
 private:
+    std::vector<std::uint32_t> keys_;
+    TNameAt nameAt_ = nullptr;
+    const void* context_ = nullptr;
     char text_[kMaxText];
     std::size_t size_ = 0;
     std::uint32_t last_ = 0;

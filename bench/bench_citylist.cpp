@@ -301,6 +301,28 @@ void MapInteraction(benchmark::State& state) {
 }
 BENCHMARK(MapInteraction)->Arg(45)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// --- Type to find on the map ---------------------------------------------------------------------
+
+// One typed character that no city's name starts with, each a new text, the focus on a random
+// city: the longest search there is, every name looked at once.
+void TypeToFindMiss(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    TProgram program(CityFile(rows).folder);
+    program.app.CreateForm(FormMain);
+    TChildNavigator& navigator = *FormMain->Panel->Navigator();
+    std::uint32_t ms = 0;
+    std::uint64_t pick = 0x9E3779B97F4A7C15u, found = 0;
+    for (auto _ : state) {
+        pick = pick * 6364136223846793005u + 1442695040888963407u;
+        navigator.SetFocused(1 + static_cast<int>((pick >> 33) % static_cast<std::uint64_t>(rows)));
+        ms += 2000;
+        found += navigator.KeyPress("~", ms) ? 1 : 0;
+    }
+    if (program.errors != 0 || found != 0) state.SkipWithError("a name starts with the probe");
+    FormMain = nullptr;
+}
+BENCHMARK(TypeToFindMiss)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // --- One clock refresh: three time texts -------------------------------------------------------
 
 // The timer's view of the clock: each reading 200 ms after the last, so one refresh in five

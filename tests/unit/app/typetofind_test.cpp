@@ -54,6 +54,10 @@ TEST(TypeToFind, FindsTheNextNameStartingWithTheText) {
          {"東京", "ソウル", "東ティモール", "ソフィア"},
          0,
          {{"ソ", 0, 1}, {"フ", 100, 3}, {"東", 5000, 0}, {"東", 5100, 2}}},
+        {"past four bytes the names themselves are read",
+         {"Lisboa", "Lisbon", "Lis"},
+         1,
+         {{"l", 0, 2}, {"i", 100, 2}, {"s", 200, 2}, {"b", 300, 0}, {"o", 400, 0}, {"N", 500, 1}}},
         {"a trail byte never folds: ア is not ヂ",
          {"大阪", "ヂ", "アテネ"},
          0,
@@ -66,16 +70,16 @@ TEST(TypeToFind, FindsTheNextNameStartingWithTheText) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         TTypeToFind find;
+        find.SetNames(
+            static_cast<int>(c.Names.size()),
+            [](const void* names, int i) -> std::string_view {
+                return (*static_cast<const std::vector<std::string>*>(names))[static_cast<std::size_t>(i)];
+            },
+            &c.Names);
         int focused = c.Focused;
         for (const TKey& k : c.Keys) {
             SCOPED_TRACE(k.Character);
-            const int found = find.Type(
-                k.Character, k.Ms, focused, static_cast<int>(c.Names.size()),
-                [](const void* names, int i) -> std::string_view {
-                    return (
-                        *static_cast<const std::vector<std::string>*>(names))[static_cast<std::size_t>(i)];
-                },
-                &c.Names);
+            const int found = find.Type(k.Character, k.Ms, focused);
             if (found >= 0) focused = found;
             EXPECT_EQ(focused, k.Expected);
         }
