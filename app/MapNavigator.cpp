@@ -96,6 +96,10 @@ void TMapNavigator::Focus(int id) {
         focusedId_ = id;
         form_.Panel->NavigatorChanged(TChange::Focus);
     }
+}
+
+void TMapNavigator::FocusByKey(int id) {
+    Focus(id);
     // The read-out follows the keyboard as it follows the pointer: whichever moved last.
     const TMapPixel at = MarkerPixel(*FocusedMarker());
     form_.ImageMapMouseMove(form_.ImageMap, 0, at.X, at.Y);
@@ -158,13 +162,13 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
         return false;
     }
     // An arrow with nothing on that side keeps the focus where it is.
-    if (to >= 0) Focus(to);
+    if (to >= 0) FocusByKey(to);
     return true;
 }
 
 bool TMapNavigator::KeyPress(std::string_view character, std::uint32_t ms) {
     const int found = typeToFind_.Type(character, ms, focusedId_);
     if (found < 0) return false;
-    Focus(found);
+    FocusByKey(found);
     return true;
 }

@@ -47,6 +47,7 @@ public:
 
 private:
     void Focus(int id);
+    void FocusByKey(int id);
     int Move(TDirection direction) const;
 
     TFormMain& form_;

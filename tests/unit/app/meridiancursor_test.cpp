@@ -143,6 +143,11 @@ TEST_F(MeridianCursor, TheReadOutShowsWhatMovedLast) {
     EXPECT_EQ(ReadOut(), "西経 15 度　[ X:154 , Y:58 ]");
     FormMain->Panel->DispatchMouseMove(0, 359 + 4, 4);
     EXPECT_EQ(ReadOut(), "西経 168 度　[ X:361 , Y:2 ]");
+    // A press moves the keyboard's focus but not the read-out: the pointer moved last.
+    FormMain->Panel->DispatchMouseMove(0, 120 + 4, 60 + 4);
+    ClickMarker(FormMain->ShapeCities[2], TMouseButton::mbLeft);
+    EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[2]);
+    EXPECT_EQ(ReadOut(), "西経 47 度　[ X:122 , Y:62 ]");
     EXPECT_TRUE(FormMain->Panel->Navigator()->KeyPress("東", 0));
     EXPECT_EQ(FormMain->MapNavigator().FocusedMarker(), FormMain->ShapeCities[1]);
     EXPECT_EQ(ReadOut(), "西経 169 度　[ X:360 , Y:100 ]");
