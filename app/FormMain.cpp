@@ -84,12 +84,14 @@ void TFormMain::setStartupCity() {
     if (ShapeCities.empty()) return;
     City1 = ShapeCities[0];
     Difference1 = City1->Difference;
+    Meridian1 = false;
     ShapeCities[City1->ID]->setColor(clAqua);
     LabelCityName1->SetCaption(City1->Hint());
     LabelDifference1->SetCaption(DifferenceString(Difference1));
     // A set of one marker puts it on both lines.
     City2 = ShapeCities.size() > 1 ? ShapeCities[1] : ShapeCities[0];
     Difference2 = City2->Difference;
+    Meridian2 = false;
     ShapeCities[City2->ID]->setColor(clLime);
     LabelCityName2->SetCaption(City2->Hint());
     LabelDifference2->SetCaption(DifferenceString(Difference2));
@@ -97,14 +99,15 @@ void TFormMain::setStartupCity() {
     TimerTimer(this);
 }
 
-void TFormMain::Select(TShapeCity*& slot, double& lineDifference, TObject* sender, TColor color, TLabel* name,
-                       TLabel* difference) {
+void TFormMain::Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender, TColor color,
+                       TLabel* name, TLabel* difference) {
     // The old marker goes white first: a sender that is no marker leaves it white and the slot as it
     // was (docs/behaviour.md).
     if (slot) ShapeCities[slot->ID]->setColor(clWhite);
     TShapeCity* marker = CheckedCast<TShapeCity>(sender);
     slot = marker;
     lineDifference = marker->Difference;
+    meridian = false;
     ShapeCities[marker->ID]->setColor(color);
     name->SetCaption(marker->Hint());
     difference->SetCaption(DifferenceString(lineDifference));
@@ -114,9 +117,9 @@ void TFormMain::Select(TShapeCity*& slot, double& lineDifference, TObject* sende
 
 void TFormMain::ShapeCityClick(TObject* sender, TMouseButton button) {
     if (button == TMouseButton::mbLeft)
-        Select(City1, Difference1, sender, clAqua, LabelCityName1, LabelDifference1);
+        Select(City1, Difference1, Meridian1, sender, clAqua, LabelCityName1, LabelDifference1);
     else if (button == TMouseButton::mbRight)
-        Select(City2, Difference2, sender, clLime, LabelCityName2, LabelDifference2);
+        Select(City2, Difference2, Meridian2, sender, clLime, LabelCityName2, LabelDifference2);
     TimerTimer(this);
 }
 
@@ -127,17 +130,18 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
     const double d = keido / 15.0;
     // The line runs at the meridian; its marker, and a line that shares it, keep the city's
     // difference (docs/behaviour.md).
-    auto press = [&](TShapeCity* slot, double& lineDifference, TLabel* name, TLabel* difference) {
+    auto press = [&](TShapeCity* slot, double& lineDifference, bool& meridian, TLabel* name, TLabel* difference) {
         if (!slot) return;
+        meridian = true;
         ShapeCities[slot->ID]->setColor(clWhite);
         name->SetCaption(text);
         difference->SetCaption(DifferenceString(d));
         lineDifference = d;
     };
     if (button == TMouseButton::mbLeft)
-        press(City1, Difference1, LabelCityName1, LabelDifference1);
+        press(City1, Difference1, Meridian1, LabelCityName1, LabelDifference1);
     else if (button == TMouseButton::mbRight)
-        press(City2, Difference2, LabelCityName2, LabelDifference2);
+        press(City2, Difference2, Meridian2, LabelCityName2, LabelDifference2);
     TimerTimer(this);
 }
 

@@ -64,6 +64,9 @@ public:
     // open map changes the line only; every marker keeps its city's difference.
     double Difference1 = 0;
     double Difference2 = 0;
+    // A line on a pressed meridian shows no marker, though it keeps the one it had.
+    bool Meridian1 = false;
+    bool Meridian2 = false;
     int LocalDifference = 0;
     TCustomStringGrid* CityGrid = nullptr;
 
@@ -95,7 +98,7 @@ private:
     TShapeCity* AddMarker(int id, std::string_view name, std::string_view difference, std::string_view left,
                           std::string_view top);
     void FreeMarkers();
-    void Select(TShapeCity*& slot, double& lineDifference, TObject* sender, TColor color, TLabel* name,
+    void Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender, TColor color, TLabel* name,
                 TLabel* difference);
 
     TMapNavigator mapNavigator_{*this};

@@ -72,7 +72,9 @@ void TMapNavigator::SetFocused(int index) {
 
 bool TMapNavigator::Selected(int index) const {
     TControl* child = Child(index);
-    return index >= 1 && child && (child == form_.City1 || child == form_.City2);
+    // A marker is chosen while a line shows it: not once that line went to a meridian.
+    return index >= 1 && child &&
+           ((child == form_.City1 && !form_.Meridian1) || (child == form_.City2 && !form_.Meridian2));
 }
 
 AnsiString TMapNavigator::Description(int index) const {

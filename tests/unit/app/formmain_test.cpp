@@ -246,11 +246,14 @@ TEST_F(MainWindow, AMapPressSetsItsLineOnlyAndEveryMarkerKeepsItsCitysDifference
         const char* What;
         std::vector<TPress> Presses;
         TShown Line1, Line2;
+        // Which of the three markers a screen reader is told are chosen: those a line shows.
+        std::vector<bool> Selected;
     } cases[] = {
-        {"the map, then the same marker", {map1, london1}, london, newYork},
-        {"both lines on one marker, then the map on line 1", {london2, map1}, meridian, london},
-        {"both lines on one marker, then the map on line 2", {london2, map2}, london, meridian},
-        {"the map on line 1, then its marker on line 2", {map1, london2}, meridian, london},
+        {"the map on line 1", {map1}, meridian, newYork, {false, true, false}},
+        {"the map, then the same marker", {map1, london1}, london, newYork, {true, true, false}},
+        {"both lines on one marker, then the map on line 1", {london2, map1}, meridian, london, {true, false, false}},
+        {"both lines on one marker, then the map on line 2", {london2, map2}, london, meridian, {true, false, false}},
+        {"the map on line 1, then its marker on line 2", {map1, london2}, meridian, london, {true, false, false}},
     };
     WriteCityFile(kThreeCities);
     for (const auto& c : cases) {
@@ -279,6 +282,7 @@ TEST_F(MainWindow, AMapPressSetsItsLineOnlyAndEveryMarkerKeepsItsCitysDifference
         for (int i = 0; i < 3; ++i) {
             EXPECT_DOUBLE_EQ(FormMain->ShapeCities[i]->Difference, differences[i]);
             EXPECT_EQ(nav.Description(i + 1), TFormMain::DifferenceString(differences[i]));
+            EXPECT_EQ(nav.Selected(i + 1), c.Selected[i]) << i;
         }
         FormMain->Free();
         FormMain = nullptr;
