@@ -99,8 +99,8 @@ void TFormMain::setStartupCity() {
     TimerTimer(this);
 }
 
-void TFormMain::Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender, TColor color,
-                       TLabel* name, TLabel* difference) {
+void TFormMain::Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender,
+                       TColor color, TLabel* name, TLabel* difference) {
     // The old marker goes white first: a sender that is no marker leaves it white and the slot as it
     // was (docs/behaviour.md).
     if (slot) ShapeCities[slot->ID]->setColor(clWhite);
@@ -130,7 +130,8 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
     const double d = keido / 15.0;
     // The line runs at the meridian; its marker, and a line that shares it, keep the city's
     // difference (docs/behaviour.md).
-    auto press = [&](TShapeCity* slot, double& lineDifference, bool& meridian, TLabel* name, TLabel* difference) {
+    auto press = [&](TShapeCity* slot, double& lineDifference, bool& meridian, TLabel* name,
+                     TLabel* difference) {
         if (!slot) return;
         meridian = true;
         ShapeCities[slot->ID]->setColor(clWhite);

@@ -98,8 +98,8 @@ private:
     TShapeCity* AddMarker(int id, std::string_view name, std::string_view difference, std::string_view left,
                           std::string_view top);
     void FreeMarkers();
-    void Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender, TColor color, TLabel* name,
-                TLabel* difference);
+    void Select(TShapeCity*& slot, double& lineDifference, bool& meridian, TObject* sender, TColor color,
+                TLabel* name, TLabel* difference);
 
     TMapNavigator mapNavigator_{*this};
     // The one event every marker's presses go to.

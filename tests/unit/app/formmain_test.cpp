@@ -251,9 +251,21 @@ TEST_F(MainWindow, AMapPressSetsItsLineOnlyAndEveryMarkerKeepsItsCitysDifference
     } cases[] = {
         {"the map on line 1", {map1}, meridian, newYork, {false, true, false}},
         {"the map, then the same marker", {map1, london1}, london, newYork, {true, true, false}},
-        {"both lines on one marker, then the map on line 1", {london2, map1}, meridian, london, {true, false, false}},
-        {"both lines on one marker, then the map on line 2", {london2, map2}, london, meridian, {true, false, false}},
-        {"the map on line 1, then its marker on line 2", {map1, london2}, meridian, london, {true, false, false}},
+        {"both lines on one marker, then the map on line 1",
+         {london2, map1},
+         meridian,
+         london,
+         {true, false, false}},
+        {"both lines on one marker, then the map on line 2",
+         {london2, map2},
+         london,
+         meridian,
+         {true, false, false}},
+        {"the map on line 1, then its marker on line 2",
+         {map1, london2},
+         meridian,
+         london,
+         {true, false, false}},
     };
     WriteCityFile(kThreeCities);
     for (const auto& c : cases) {
