@@ -1,6 +1,7 @@
 #pragma once
 // Panels, images, shapes, bevels and timers.
 #include "platform/ui/Forms.h"
+#include "platform/ui/ShapeFigure.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
@@ -23,8 +24,6 @@ private:
     TPicture picture_;
 };
 
-enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
-
 class TShape : public TGraphicControl {
 public:
     explicit TShape(TComponent* owner);
@@ -36,6 +35,8 @@ public:
     void SetPenColor(TColor c);
     void SetBrush(TBrush b);
     void SetPen(TPen p);
+    // The figure as it is drawn in the parent at `dpi`.
+    TShapeFigure Figure(int dpi) const;
     TOpaque OpaqueArea(int dpi) const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
+#include <climits>
 
 COLORREF ColorRef(TColor color) {
     if (color & clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
@@ -118,43 +119,38 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color)
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
-    const TPen& pen = shape.Pen();
-    const TBrush& brush = shape.Brush();
-    const int penWidth = pen.Style == TPenStyle::psClear ? 0 : std::max(pen.Width, 1);
-    // The outline lies inside the bounds: the figure shrinks by the pen's width.
-    int x = shape.Left() + penWidth / 2, y = shape.Top() + penWidth / 2;
-    int w = shape.Width() - penWidth + (penWidth > 0 ? 1 : 0),
-        h = shape.Height() - penWidth + (penWidth > 0 ? 1 : 0);
-    const TShapeType type = shape.Shape();
-    if (type == TShapeType::stSquare || type == TShapeType::stRoundSquare || type == TShapeType::stCircle) {
-        int side = std::min(w, h);
-        x += (w - side) / 2;
-        y += (h - side) / 2;
-        w = h = side;
-    }
-    if (w <= 0 || h <= 0) return;
+int DeviceInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
+void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
+    const TShapeFigure figure = shape.Figure(scale.Dpi);
+    if (figure.Box.Empty()) return;
     TPenHandle ownPen;
     HGDIOBJ penObject = GetStockObject(NULL_PEN);
-    // Outlines thicken by whole factors only: at 144 dpi a two-pixel pen leaves a marker little fill.
-    const int devicePen = penWidth > 0 ? std::max(penWidth * scale.Dpi / kPixelsPerInch, 1) : 0;
-    if (devicePen == 1) {
+    if (figure.Pen == 1) {
         penObject = GetStockObject(DC_PEN);
-        SetDCPenColor(dc, ColorRef(pen.Color));
-    } else if (devicePen > 1) {
-        ownPen.reset(CreatePen(PS_INSIDEFRAME, devicePen, ColorRef(pen.Color)));
+        SetDCPenColor(dc, ColorRef(shape.Pen().Color));
+    } else if (figure.Pen > 1) {
+        ownPen.reset(CreatePen(PS_INSIDEFRAME, figure.Pen, ColorRef(shape.Pen().Color)));
         penObject = ownPen.get();
     }
     HGDIOBJ brushObject = GetStockObject(NULL_BRUSH);
-    if (brush.Style == TBrushStyle::bsSolid) {
+    if (figure.Filled) {
         brushObject = GetStockObject(DC_BRUSH);
-        SetDCBrushColor(dc, ColorRef(brush.Color));
+        SetDCBrushColor(dc, ColorRef(shape.Brush().Color));
     }
     TSelection selectPen(dc, penObject);
     TSelection selectBrush(dc, brushObject);
-    const int l = scale.Device(x), t = scale.Device(y), r = scale.Device(x + w), b = scale.Device(y + h);
-    switch (type) {
+    // What the model counts on as painted is painted here, whatever the system's curves cover.
+    if (figure.Filled && figure.PaintsSolid())
+        for (const TArea& part : figure.Solid.Parts)
+            if (!part.Empty())
+                PatBlt(dc, DeviceInt(part.Left), DeviceInt(part.Top), DeviceInt(part.Right - part.Left),
+                       DeviceInt(part.Bottom - part.Top), PATCOPY);
+    const int l = DeviceInt(figure.Box.Left), t = DeviceInt(figure.Box.Top), r = DeviceInt(figure.Box.Right),
+              b = DeviceInt(figure.Box.Bottom);
+    switch (figure.Type) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare:
         Rectangle(dc, l, t, r, b);

@@ -98,13 +98,13 @@ long long Logical(long long d, int dpi) {
     return n >= 0 ? n / dpi : -((-n + dpi - 1) / dpi);
 }
 
-// Whether a shape covers device pixel (x, y) of its parent at `dpi` for certain. A circle with an
-// outline whose device box was measured: where the system paints it (the realisation's Ellipse of
-// its device box, the outline a whole number of device pixels wide). Otherwise every device pixel
-// of the logical pixels of its figure whose centres lie inside it (an ellipse through the centres
-// of its outermost pixels), with the outline inside the bounds; without an outline the fill stops
-// a pixel short on the right and at the bottom.
-bool Covers(const TShape& s, long long x, long long y, int dpi) {
+// Whether Wine's GDI paints device pixel (x, y) of a shape's parent at `dpi` for certain. A circle
+// with an outline whose device box was measured: where the system paints it (the realisation's
+// Ellipse of its device box, the outline a whole number of device pixels wide). Otherwise every
+// device pixel of the logical pixels of its figure whose centres lie inside it (an ellipse through
+// the centres of its outermost pixels), with the outline inside the bounds; without an outline the
+// fill stops a pixel short on the right and at the bottom.
+bool WinePaints(const TShape& s, long long x, long long y, int dpi) {
     if (s.Brush().Style != TBrushStyle::bsSolid) return false;
     const bool outline = s.Pen().Style != TPenStyle::psClear;
     const int penWidth = outline ? std::max(s.Pen().Width, 1) : 0;
@@ -132,28 +132,44 @@ bool Covers(const TShape& s, long long x, long long y, int dpi) {
     return a > 0 && dx * dx + dy * dy <= a * a;
 }
 
-// A child paints what it covers and, elsewhere in its bounds, a sparse pattern that lets what lies
-// under it show through; the picture of an area must not depend on which children were left out.
-using TPicture = std::map<std::pair<long long, long long>, const TControl*>;
+// Whether the realisation paints device pixel (x, y) whatever the system's rasteriser: the parts of
+// the figure it paints itself before the system draws a round figure, and a rectangle's, which
+// every rasteriser paints alike.
+bool PaintedEverywhere(const TShape& s, long long x, long long y, int dpi) {
+    const TShapeFigure figure = s.Figure(dpi);
+    return std::any_of(std::begin(figure.Solid.Parts), std::end(figure.Solid.Parts), [&](const TArea& part) {
+        return part.Meets({x, y, x + 1, y + 1});
+    });
+}
 
-void Paint(TPicture& picture, const TShape& s, const TArea& area, int dpi) {
+// A child paints what is painted everywhere and, elsewhere in its bounds, what some system adds:
+// a sparse pattern that lets what lies under it show through, or every pixel. The picture of an
+// area must not depend on which children were left out, on any of them.
+using TPicture = std::map<std::pair<long long, long long>, const TControl*>;
+enum class TRasteriser { Sparse, Whole };
+
+void Paint(TPicture& picture, const TShape& s, const TArea& area, int dpi, TRasteriser system) {
     const TArea b = DeviceArea(s.BoundsArea(), dpi), d = DeviceArea(area, dpi);
     for (long long y = std::max(b.Top, d.Top); y < std::min(b.Bottom, d.Bottom); ++y)
         for (long long x = std::max(b.Left, d.Left); x < std::min(b.Right, d.Right); ++x)
-            if (Covers(s, x, y, dpi) || (x * 7 + y * 3) % 4 == 0) picture[{x, y}] = &s;
+            if (PaintedEverywhere(s, x, y, dpi) || system == TRasteriser::Whole || (x * 7 + y * 3) % 4 == 0)
+                picture[{x, y}] = &s;
 }
 
 void ExpectSamePictures(const TScene& scene, const TArea& area, int dpi) {
-    TPicture all, ordered;
-    scene.panel->ForEachControl([&](TControl* c) {
-        if (c->Visible()) Paint(all, static_cast<TShape&>(*c), area, dpi);
-    });
     std::vector<TControl*> order;
     scene.panel->PaintOrder(area, order, dpi);
-    for (TControl* c : order)
-        Paint(ordered, static_cast<TShape&>(*c), area, dpi);
-    EXPECT_EQ(all, ordered) << "area " << area.Left << "," << area.Top << " - " << area.Right << ","
-                            << area.Bottom << " at " << dpi << " dpi";
+    for (TRasteriser system : {TRasteriser::Sparse, TRasteriser::Whole}) {
+        TPicture all, ordered;
+        scene.panel->ForEachControl([&](TControl* c) {
+            if (c->Visible()) Paint(all, static_cast<TShape&>(*c), area, dpi, system);
+        });
+        for (TControl* c : order)
+            Paint(ordered, static_cast<TShape&>(*c), area, dpi, system);
+        EXPECT_EQ(all, ordered) << "area " << area.Left << "," << area.Top << " - " << area.Right << ","
+                                << area.Bottom << " at " << dpi << " dpi, "
+                                << (system == TRasteriser::Whole ? "whole" : "sparse");
+    }
 }
 
 void ExpectAgreesWithAWalk(const TScene& scene, int dpi) {
@@ -215,8 +231,10 @@ INSTANTIATE_TEST_SUITE_P(FewAndManyAtTwoScales, ControlIndex,
                          testing::Combine(testing::Values(40, 600), testing::Values(96, 144)));
 
 // Markers as the map has them, at every scale Windows offers and one that is no multiple of 24, in
-// every place relative to the device grid, with one- and two-pixel outlines.
-TEST(ShapeCover, ACircleClaimsOnlyPixelsTheSystemPaints) {
+// every place relative to the device grid, with one- and two-pixel outlines: what the realisation
+// paints itself before the system's Ellipse is all painted by that Ellipse under Wine, so there
+// the picture is the system's own.
+TEST(ShapeCover, UnderWineACircleIsPaintedFirstOnlyWhereTheSystemPaintsIt) {
     THeadless headless;
     ASSERT_GT(Ellipses().size(), 200u) << "data/gdi-ellipses.txt was not read";
     for (int dpi : {96, 120, 144, 168, 192, 216, 240, 288, 134})
@@ -231,12 +249,13 @@ TEST(ShapeCover, ACircleClaimsOnlyPixelsTheSystemPaints) {
                     for (const TArea& r : cover.Parts)
                         for (long long y = r.Top; y < r.Bottom; ++y)
                             for (long long x = r.Left; x < r.Right; ++x)
-                                ASSERT_TRUE(Covers(s, x, y, dpi))
+                                ASSERT_TRUE(WinePaints(s, x, y, dpi))
                                     << "device pixel " << x << "," << y << " of a circle " << side
                                     << " across, pen " << pen << ", at " << s.Left() << "," << s.Top() << ", "
                                     << dpi << " dpi";
                 }
-    // At 96 dpi a marker claims every pixel the system paints of it.
+    // At 96 dpi a marker is painted first wherever the system paints it: the markers beside a square
+    // at the map's edge cover it.
     TShape marker(nullptr);
     marker.SetShape(TShapeType::stCircle);
     marker.SetBounds(10, 20, 5, 5);

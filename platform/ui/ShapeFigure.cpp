@@ -1,0 +1,108 @@
+#include "platform/ui/ShapeFigure.h"
+
+#include <algorithm>
+
+namespace {
+// Whether device pixel (x, y) of an ellipse's w x h device box has its centre inside the ellipse
+// through that box shrunk by a quarter pixel all round; in quarter pixels.
+bool InsideEllipse(long long x, long long y, long long w, long long h) {
+    const long long u = 4 * x + 2 - 2 * w, v = 4 * y + 2 - 2 * h, a = 2 * w - 1, b = 2 * h - 1;
+    return u * u * b * b + v * v * a * a <= a * a * b * b;
+}
+
+// A small circle's pixels inside InsideEllipse, as bands of rows about the middle one, each as wide
+// as it can be. Those are pixels Wine's Ellipse paints too, outline and fill together, for every
+// box of 4 to 24 device pixels a side (the two sides at most one apart) with an outline of at most
+// 3 device pixels and a side of at least 4 outline widths (tests/unit/data/gdi-ellipses.txt): there
+// the pixels painted first change nothing of what the system shows. A smaller box of those
+// measured gets none; false for a larger one.
+bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
+    const long long w = box.Right - box.Left, h = box.Bottom - box.Top;
+    if (pen > 3 || std::max(w, h) > 24) return false;
+    if (std::min(w, h) < std::max(4LL, 4 * pen)) return true;
+    // Each row's pixels inside, as a run (the ellipse is convex).
+    long long first[24], end[24];
+    for (long long j = 0; j < h; ++j) {
+        first[j] = 0;
+        while (first[j] < w && !InsideEllipse(first[j], j, w, h))
+            ++first[j];
+        end[j] = w;
+        while (end[j] > first[j] && !InsideEllipse(end[j] - 1, j, w, h))
+            --end[j];
+    }
+    // The rows about the middle one whose runs hold columns [lo, hi).
+    auto band = [&](long long lo, long long hi) {
+        long long j0 = h / 2, j1 = h / 2;
+        while (j0 > 0 && first[j0 - 1] <= lo && end[j0 - 1] >= hi)
+            --j0;
+        while (j1 < h && first[j1] <= lo && end[j1] >= hi)
+            ++j1;
+        return TArea{box.Left + lo, box.Top + j0, box.Left + hi, box.Top + j1};
+    };
+    // The first band the middle row's run wide, each next one the run of the row above the last.
+    long long lo = first[h / 2], hi = end[h / 2];
+    for (TArea& part : cover.Parts) {
+        part = band(lo, hi);
+        const long long above = part.Top - box.Top - 1;
+        if (above < 0) break;
+        lo = first[above];
+        hi = end[above];
+    }
+    return true;
+}
+
+// The pixels whose centres lie in the square inscribed in the ellipse through the centres of its
+// outermost pixels (2 (d - 2k)^2 < d^2 for d pixels across), k of them in from each end.
+long long Inset(long long size) {
+    const long long d = size - 1;
+    long long k = 0;
+    while (2 * (d - 2 * k) * (d - 2 * k) >= d * d && 2 * k < size)
+        ++k;
+    return k;
+}
+} // namespace
+
+TShapeFigure ShapeFigure(TShapeType type, long long left, long long top, long long width, long long height,
+                         const TPen& pen, const TBrush& brush, int dpi) {
+    TShapeFigure f;
+    f.Type = type;
+    f.Filled = brush.Style == TBrushStyle::bsSolid;
+    // The outline lies inside the bounds: the figure shrinks by the pen's width.
+    const long long penWidth = pen.Style == TPenStyle::psClear ? 0 : std::max(pen.Width, 1);
+    long long x = left + penWidth / 2, y = top + penWidth / 2;
+    long long w = width - penWidth + (penWidth > 0 ? 1 : 0), h = height - penWidth + (penWidth > 0 ? 1 : 0);
+    if (type == TShapeType::stSquare || type == TShapeType::stRoundSquare || type == TShapeType::stCircle) {
+        const long long side = std::min(w, h);
+        x += (w - side) / 2;
+        y += (h - side) / 2;
+        w = h = side;
+    }
+    if (w <= 0 || h <= 0) return f;
+    f.Box = DeviceArea({x, y, x + w, y + h}, dpi);
+    // Outlines thicken by whole factors only: at 144 dpi a two-pixel pen leaves a marker little fill.
+    if (penWidth > 0) f.Pen = static_cast<int>(std::max<long long>(penWidth * dpi / kPixelsPerInch, 1));
+    if (!f.Filled) return f;
+    // Without an outline the fill stops a pixel short on the right and at the bottom.
+    if (penWidth == 0) --w, --h;
+    if (w <= 0 || h <= 0) return f;
+    switch (type) {
+    case TShapeType::stRectangle:
+    case TShapeType::stSquare:
+        f.Solid.Parts[0] = DeviceArea({x, y, x + w, y + h}, dpi);
+        break;
+    case TShapeType::stEllipse:
+    case TShapeType::stCircle: {
+        if (type == TShapeType::stCircle && f.Pen > 0 && dpi >= kPixelsPerInch && dpi <= 8 * kPixelsPerInch &&
+            CircleBands(f.Box, f.Pen, f.Solid))
+            break;
+        if (w > 4096 || h > 4096) break; // not worth it
+        const long long ix = Inset(w), iy = Inset(h);
+        if (2 * ix < w && 2 * iy < h)
+            f.Solid.Parts[0] = DeviceArea({x + ix, y + iy, x + w - ix, y + h - iy}, dpi);
+        break;
+    }
+    default:
+        break; // round corners: not worth the arithmetic
+    }
+    return f;
+}
