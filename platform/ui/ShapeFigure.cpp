@@ -4,9 +4,10 @@
 
 namespace {
 // Whether device pixel (x, y) of an ellipse's w x h device box has its centre inside the ellipse
-// through that box shrunk by a quarter pixel all round; in quarter pixels.
-bool InsideEllipse(long long x, long long y, long long w, long long h) {
-    const long long u = 4 * x + 2 - 2 * w, v = 4 * y + 2 - 2 * h, a = 2 * w - 1, b = 2 * h - 1;
+// through that box shrunk by a quarter pixel all round; in quarter pixels. 32 bits suffice for boxes
+// of up to 24 pixels (64-bit arithmetic is library calls on a 32-bit target).
+bool InsideEllipse(int x, int y, int w, int h) {
+    const int u = 4 * x + 2 - 2 * w, v = 4 * y + 2 - 2 * h, a = 2 * w - 1, b = 2 * h - 1;
     return u * u * b * b + v * v * a * a <= a * a * b * b;
 }
 
@@ -17,12 +18,13 @@ bool InsideEllipse(long long x, long long y, long long w, long long h) {
 // the pixels painted first change nothing of what the system shows. A smaller box of those
 // measured gets none; false for a larger one.
 bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
-    const long long w = box.Right - box.Left, h = box.Bottom - box.Top;
-    if (pen > 3 || std::max(w, h) > 24) return false;
-    if (std::min(w, h) < std::max(4LL, 4 * pen)) return true;
+    const long long bw = box.Right - box.Left, bh = box.Bottom - box.Top;
+    if (pen > 3 || std::max(bw, bh) > 24) return false;
+    if (std::min(bw, bh) < std::max(4LL, 4 * pen)) return true;
+    const int w = static_cast<int>(bw), h = static_cast<int>(bh);
     // Each row's pixels inside, as a run (the ellipse is convex).
-    long long first[24], end[24];
-    for (long long j = 0; j < h; ++j) {
+    int first[24], end[24];
+    for (int j = 0; j < h; ++j) {
         first[j] = 0;
         while (first[j] < w && !InsideEllipse(first[j], j, w, h))
             ++first[j];
@@ -31,8 +33,8 @@ bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
             --end[j];
     }
     // The rows about the middle one whose runs hold columns [lo, hi).
-    auto band = [&](long long lo, long long hi) {
-        long long j0 = h / 2, j1 = h / 2;
+    auto band = [&](int lo, int hi) {
+        int j0 = h / 2, j1 = h / 2;
         while (j0 > 0 && first[j0 - 1] <= lo && end[j0 - 1] >= hi)
             --j0;
         while (j1 < h && first[j1] <= lo && end[j1] >= hi)
@@ -40,10 +42,10 @@ bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
         return TArea{box.Left + lo, box.Top + j0, box.Left + hi, box.Top + j1};
     };
     // The first band the middle row's run wide, each next one the run of the row above the last.
-    long long lo = first[h / 2], hi = end[h / 2];
+    int lo = first[h / 2], hi = end[h / 2];
     for (TArea& part : cover.Parts) {
         part = band(lo, hi);
-        const long long above = part.Top - box.Top - 1;
+        const int above = static_cast<int>(part.Top - box.Top) - 1;
         if (above < 0) break;
         lo = first[above];
         hi = end[above];
@@ -53,9 +55,9 @@ bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
 
 // The pixels whose centres lie in the square inscribed in the ellipse through the centres of its
 // outermost pixels (2 (d - 2k)^2 < d^2 for d pixels across), k of them in from each end.
-long long Inset(long long size) {
-    const long long d = size - 1;
-    long long k = 0;
+int Inset(int size) {
+    const int d = size - 1;
+    int k = 0;
     while (2 * (d - 2 * k) * (d - 2 * k) >= d * d && 2 * k < size)
         ++k;
     return k;
@@ -96,7 +98,7 @@ TShapeFigure ShapeFigure(TShapeType type, long long left, long long top, long lo
             CircleBands(f.Box, f.Pen, f.Solid))
             break;
         if (w > 4096 || h > 4096) break; // not worth it
-        const long long ix = Inset(w), iy = Inset(h);
+        const int ix = Inset(static_cast<int>(w)), iy = Inset(static_cast<int>(h));
         if (2 * ix < w && 2 * iy < h)
             f.Solid.Parts[0] = DeviceArea({x + ix, y + iy, x + w - ix, y + h - iy}, dpi);
         break;
