@@ -11,6 +11,7 @@
 #   move              a posted move over the open map to the status bar showing its place
 #   reload            then DIST_DIR's own city list in its place, read by a posted データ呼出, to the
 #                     status bar's count changing; VmRSS 1 s after it
+#   fresh start       the program started again with that list; VmRSS 3 s after its window shows
 #
 # press and move COUNT times each (default 50; latency.cpp, cross-built here), median, min and max.
 # Prints a markdown table and writes it to build/bench-wine/interaction.md. Measures only: no goal
@@ -99,20 +100,24 @@ wineserver -p 8>&-
 env "${bench_env[@]}" wine cmd /c exit >>"$log" 2>&1 8>&-
 
 out=$work/mapwatch.out
-: >"$out"
-"$watch" Quillmere.exe 120 Quillmere >"$out" &
-watch_pid=$!
-for ((i = 0; i < 500; i++)); do
-    grep -qx ready "$out" && break
-    sleep 0.01
-done
-grep -qx ready "$out" || bench_fail "the map watcher did not start"
-start_at=$EPOCHREALTIME
-(cd "$run_dir" && exec env "${bench_env[@]}" wine ./Quillmere.exe) >>"$log" 2>&1 8>&- &
-prog_pid=$!
-wait "$watch_pid" || bench_fail "no Quillmere window within 120 s (see $log)"
-read -r _ mapped_at _ < <(grep "^mapped " "$out")
-start_ms=$(awk -v a="$start_at" -v b="$mapped_at" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+# Starts the exe in run_dir and waits for its main window: sets prog_pid and start_ms.
+start_program() {
+    : >"$out"
+    "$watch" Quillmere.exe 120 Quillmere >"$out" &
+    local watch_pid=$! i mapped_at
+    for ((i = 0; i < 500; i++)); do
+        grep -qx ready "$out" && break
+        sleep 0.01
+    done
+    grep -qx ready "$out" || bench_fail "the map watcher did not start"
+    local start_at=$EPOCHREALTIME
+    (cd "$run_dir" && exec env "${bench_env[@]}" wine ./Quillmere.exe) >>"$log" 2>&1 8>&- &
+    prog_pid=$!
+    wait "$watch_pid" || bench_fail "no Quillmere window within 120 s (see $log)"
+    read -r _ mapped_at _ < <(grep "^mapped " "$out")
+    start_ms=$(awk -v a="$start_at" -v b="$mapped_at" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+}
+start_program
 sleep 3
 # The subshell execs env, env execs wine, and wine becomes the program's process: the same pid.
 pid=$prog_pid
@@ -131,13 +136,22 @@ reloaded=$(env "${bench_env[@]}" wine "$latency" reload 2>>"$log" | tr -d '\r') 
 read -r _ reload_ms reload_count <<<"$reloaded"
 sleep 1
 small_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status")
+# The floor for that figure: a fresh start with the shipped list, read as the big one was.
+kill "$prog_pid"
+wait "$prog_pid" 2>/dev/null || true
+prog_pid=""
+big_start_ms=$start_ms
+start_program
+sleep 3
+[ -r "/proc/$prog_pid/status" ] || bench_fail "Quillmere ended (see $log)"
+fresh_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$prog_pid/status")
 {
     echo "Quillmere.exe $(sha256sum "$dist_dir/Quillmere.exe" | cut -c1-12) with $rows city rows under" \
         "$(wine --version), $(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
     echo "| metric | value |"
     echo "|---|---:|"
-    echo "| start to visible (ms) | $start_ms |"
+    echo "| start to visible (ms) | $big_start_ms |"
     echo "| VmRSS 3 s after visible (kB) | $rss |"
     echo "| VmHWM (kB) | $hwm |"
     echo "| press -> line 1 name, median of $count (ms) | $press_med (min $press_min, max $press_max) |"
@@ -145,5 +159,7 @@ small_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status")
     echo "| move -> status bar, median of $count (ms) | $move_med (min $move_min, max $move_max) |"
     echo "| reload of the shipped list ($reload_count cities) -> status bar count (ms) | $reload_ms |"
     echo "| VmRSS 1 s after that reload (kB) | $small_rss |"
+    echo "| VmRSS 3 s after a fresh start with the shipped list (kB) | $fresh_rss |"
+    echo "| after the reload / fresh start (goal <= 2) | $(awk -v a="$small_rss" -v b="$fresh_rss" 'BEGIN { printf "%.2f", a / b }') |"
 } >"$work/interaction.md"
 cat "$work/interaction.md"
