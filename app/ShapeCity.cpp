@@ -5,7 +5,10 @@
 namespace {
 TSlotPool& Pool() {
     // Never destroyed: a marker may be freed by an owner that outlives static destruction.
-    static TSlotPool& pool = *new TSlotPool(sizeof(TShapeCity), 128);
+    // Chunks of just over a mebibyte, which the heap maps apart and unmaps when they go back
+    // (Windows does so from 508 KB); chunks of 14 KB stayed with the process under Wine.
+    static TSlotPool& pool =
+        *new TSlotPool(sizeof(TShapeCity), (std::size_t{1} << 20) / sizeof(TShapeCity) + 1);
     return pool;
 }
 } // namespace

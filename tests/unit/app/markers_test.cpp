@@ -55,7 +55,7 @@ std::vector<TShapeCity*> MakeMarkers(TComponent* owner, TWinControl& panel) {
 
 } // namespace
 
-TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheLastFreedStartsAgainFromTheFirstChunk) {
+TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheLastFreedGivesEveryChunkBack) {
     TSlotPool pool(32, 4);
     std::vector<char*> slots;
     for (int i = 0; i < 10; ++i) {
@@ -72,17 +72,23 @@ TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheLastFreedStartsAgainFromTheFirstC
     EXPECT_EQ(pool.Allocate(), slots[2]);
     EXPECT_EQ(pool.Allocate(), slots[6]);
     EXPECT_EQ(pool.Live(), 10u);
+    EXPECT_EQ(pool.Chunks(), 3u);
 
-    for (int i : {3, 9, 0, 7, 1, 8, 5, 2, 4, 6})
+    for (int i : {3, 9, 0, 7, 1, 8, 5, 2, 4})
         pool.Release(slots[i]);
+    EXPECT_EQ(pool.Live(), 1u);
+    EXPECT_EQ(pool.Chunks(), 3u) << "a chunk went while a slot of the set lived";
+    pool.Release(slots[6]);
     EXPECT_EQ(pool.Live(), 0u);
-    // Kept for the next round, in order; under the sanitizer given back, so stale pointers meet freed memory.
-    EXPECT_EQ(pool.Chunks(), kChecked ? 0u : 3u);
-    void* first = pool.Allocate();
-    if (!kChecked) EXPECT_EQ(first, slots[0]);
+    EXPECT_EQ(pool.Chunks(), 0u);
+    // The next set starts a chunk of its own, slot after slot.
+    char* first = static_cast<char*>(pool.Allocate());
+    char* second = static_cast<char*>(pool.Allocate());
+    EXPECT_EQ(pool.Chunks(), 1u);
+    EXPECT_EQ(second, first + 32);
     pool.Release(first);
-    // A round that reached one chunk leaves one.
-    EXPECT_EQ(pool.Chunks(), kChecked ? 0u : 1u);
+    pool.Release(second);
+    EXPECT_EQ(pool.Chunks(), 0u);
 }
 
 TEST(SlotPool, FreeSlotsArePoisonedUnderTheSanitizer) {
