@@ -45,7 +45,7 @@ void TFormMain::FreeMarkers() {
     // Newest first: each leaves the end of its owner's and parent's lists.
     for (std::size_t i = ShapeCities.size(); i-- > 0;)
         ShapeCities[i]->Free();
-    ShapeCities.clear();
+    std::vector<TShapeCity*>().swap(ShapeCities); // a million cities' room is no use to the next few
 }
 
 TShapeCity* TFormMain::AddMarker(int id, std::string_view name, std::string_view difference,

@@ -24,6 +24,12 @@ class TPersistent : public TObject {};
 // A list with removal in constant time, as owners and parents keep: a removed entry leaves a
 // hole (null) until holes are the majority and the list closes up, renumbering what stays through
 // renumber(item, newIndex). The last entry simply goes, with any holes before it.
+// A list that held many more than it does now (a large map replaced by a small one) gives its room
+// back; halving at a quarter keeps the copies linear in what was removed.
+template <class V> void ShrinkIfMostlyEmpty(V& list) {
+    if (list.capacity() > 256 && list.size() < list.capacity() / 4) V(list).swap(list);
+}
+
 template <class T, class Renumber>
 void RemoveFromHoledList(std::vector<T*>& list, std::size_t& holes, std::size_t index, Renumber renumber) {
     if (index + 1 == list.size()) {
@@ -32,6 +38,7 @@ void RemoveFromHoledList(std::vector<T*>& list, std::size_t& holes, std::size_t 
             list.pop_back();
             --holes;
         }
+        ShrinkIfMostlyEmpty(list);
         return;
     }
     list[index] = nullptr;
@@ -46,6 +53,7 @@ void RemoveFromHoledList(std::vector<T*>& list, std::size_t& holes, std::size_t 
         list.resize(out);
         holes = 0;
     }
+    ShrinkIfMostlyEmpty(list);
 }
 
 class TComponent : public TPersistent {

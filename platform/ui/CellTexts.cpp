@@ -64,6 +64,8 @@ void TCellTexts::Resize(std::size_t count) {
     for (std::size_t i = count; i < cells_.size(); ++i)
         Forget(cells_[i]);
     cells_.resize(count);
+    // A large table replaced by a small one gives its room back.
+    if (cells_.capacity() > 256 && count < cells_.capacity() / 4) std::vector<TCell>(cells_).swap(cells_);
     CompactIfMostlyDead();
 }
 

@@ -262,6 +262,7 @@ void TWinControl::RemoveControl(TControl* c) {
         k->parentIndex_ = index;
     });
     places_.resize(controls_.size());
+    ShrinkIfMostlyEmpty(places_);
 }
 
 void TWinControl::ParentFontChanged() {
