@@ -86,8 +86,7 @@ private:
 };
 
 void Load(TGridModel& grid, const TPath& path) {
-    // Lines are counted while each piece is fresh in the caches: one pass less over a large file
-    // (a million rows loaded in 73 ms against 82 with a count over the whole text afterwards).
+    // Lines are counted while each piece is fresh in the caches: one pass less over a large file.
     TLineCounter counter;
     const std::string bytes = ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
     const std::string_view text(bytes.data(), counter.Size()); // up to the first NUL
