@@ -77,6 +77,7 @@ void TFormMain::setCity() {
         AddMarker(0, "ロンドン", "0", "169", "58");
         AddMarker(1, "ニューヨーク", "-5", "94", "74");
     }
+    TShapeCity::TrimPool();
     StatusBar->SetPanelText(1, IntToStr(static_cast<std::int64_t>(ShapeCities.size())));
 }
 

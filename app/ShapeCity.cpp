@@ -2,6 +2,10 @@
 
 #include "platform/rtl/SlotPool.h"
 
+#ifndef QUILLMERE_MARKER_POOL
+#define QUILLMERE_MARKER_POOL 1
+#endif
+
 namespace {
 TSlotPool& Pool() {
     // Never destroyed: a marker may be freed by an owner that outlives static destruction.
@@ -15,15 +19,19 @@ TSlotPool& Pool() {
 
 void* TShapeCity::operator new(std::size_t size) {
     // A class derived from the marker is larger: it comes from the ordinary heap.
-    return size == sizeof(TShapeCity) ? Pool().Allocate() : ::operator new(size);
+    return QUILLMERE_MARKER_POOL && size == sizeof(TShapeCity) ? Pool().Allocate() : ::operator new(size);
 }
 
 void TShapeCity::operator delete(void* p, std::size_t size) {
     if (!p) return;
-    if (size == sizeof(TShapeCity))
+    if (QUILLMERE_MARKER_POOL && size == sizeof(TShapeCity))
         Pool().Release(p);
     else
         ::operator delete(p);
+}
+
+void TShapeCity::TrimPool() {
+    if (QUILLMERE_MARKER_POOL) Pool().Trim();
 }
 
 TShapeCity::TShapeCity(TComponent* owner) : TShape(owner) {

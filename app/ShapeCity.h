@@ -27,4 +27,6 @@ public:
     // Markers come by the hundred thousand and go all at once: they live in whole chunks.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
+    // After a set of markers is made: the memory the last, larger set left is given back.
+    static void TrimPool();
 };

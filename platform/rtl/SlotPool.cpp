@@ -22,40 +22,38 @@ void Poison(void* p, std::size_t n) {
 void Unpoison(void* p, std::size_t n) {
     ASAN_UNPOISON_MEMORY_REGION(p, n);
 }
-// Stored inverted, a chunk pointer is no pointer to the leak checker.
-constexpr std::uintptr_t kHide = ~std::uintptr_t{0};
 #else
 void Poison(void*, std::size_t) {}
 void Unpoison(void*, std::size_t) {}
-constexpr std::uintptr_t kHide = 0;
 #endif
-
-std::uintptr_t Hide(void* p) {
-    return reinterpret_cast<std::uintptr_t>(p) ^ kHide;
-}
-char* Show(std::uintptr_t v) {
-    return reinterpret_cast<char*>(v ^ kHide);
-}
 } // namespace
 
 TSlotPool::TSlotPool(std::size_t slotSize, std::size_t slotsPerChunk)
-    : slotSize_(slotSize), slotsPerChunk_(slotsPerChunk), free_(Hide(nullptr)), taken_(slotsPerChunk) {}
+    : slotSize_(slotSize), slotsPerChunk_(slotsPerChunk), taken_(slotsPerChunk) {}
+
+TSlotPool::~TSlotPool() {
+    // A slot still in use keeps its chunk: its object may still be reached.
+    if (live_ == 0) Trim();
+}
 
 void* TSlotPool::Allocate() {
-    char* slot = Show(free_);
+    char* slot = free_;
     if (slot) {
         Unpoison(slot, slotSize_);
-        free_ = *reinterpret_cast<std::uintptr_t*>(slot);
+        free_ = *reinterpret_cast<char**>(slot);
     } else {
         if (taken_ == slotsPerChunk_) {
-            // Room first, so that a chunk once had is never lost; doubling, not one more each time.
-            if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 8);
-            char* chunk = static_cast<char*>(::operator new(slotSize_* slotsPerChunk_));
-            Poison(chunk, slotSize_ * slotsPerChunk_);
-            chunks_.push_back(Hide(chunk));
+            if (reached_ == chunks_.size()) {
+                // Room first, so that a chunk once had is never lost; doubling, not one more each time.
+                if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 8);
+                char* chunk = static_cast<char*>(::operator new(slotSize_* slotsPerChunk_));
+                Poison(chunk, slotSize_ * slotsPerChunk_);
+                chunks_.push_back(chunk);
+            }
+            ++reached_;
             taken_ = 0;
         }
-        slot = Show(chunks_.back()) + taken_++ * slotSize_;
+        slot = chunks_[reached_ - 1] + taken_++ * slotSize_;
         Unpoison(slot, slotSize_);
     }
     ++live_;
@@ -64,14 +62,12 @@ void* TSlotPool::Allocate() {
 
 void TSlotPool::Release(void* slot) {
     auto* s = static_cast<char*>(slot);
-    *reinterpret_cast<std::uintptr_t*>(s) = free_;
+    *reinterpret_cast<char**>(s) = free_;
     Poison(s, slotSize_);
-    free_ = Hide(s);
+    free_ = s;
     if (--live_ != 0) return;
-    // Every slot is free: the chunks go back, and the next set starts a chunk of its own.
-    for (std::uintptr_t chunk : chunks_)
-        ::operator delete(Show(chunk));
-    chunks_.clear();
-    free_ = Hide(nullptr);
+    // Every slot is free: the free list is dropped and the next round takes the chunks in order.
+    free_ = nullptr;
+    reached_ = 0;
     taken_ = slotsPerChunk_;
 }

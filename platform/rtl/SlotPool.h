@@ -1,14 +1,15 @@
 #pragma once
 // Objects of one size carved from whole chunks, for a class with very many small objects (a map's
 // markers): no heap header per object, objects made one after another lie one after another, and
-// a set freed whole costs no heap work per object. A slot freed alone is reused next; when the last
-// slot goes, every chunk goes back to the heap, so a large set leaves nothing held behind it.
+// a set freed whole costs no heap work per object. A slot freed alone is reused next.
 //
+// When the last slot goes, the pool starts again from its first chunk and keeps its chunks for
+// the set built next; Trim() then gives back the chunks that set did not reach, so a large set
+// replaced by a small one leaves nothing held behind it.
 // Under AddressSanitizer free slots are poisoned, so a pointer kept across a rebuild meets freed
-// memory, and the pool hides its chunk pointers from the leak checker, so a slot never freed is
-// reported as its chunk leaking.
+// memory.
 #include <cstddef>
-#include <cstdint>
+#include <new>
 #include <vector>
 
 class TSlotPool {
@@ -16,14 +17,19 @@ public:
     // slotSize: at least a pointer and a multiple of the alignment the objects need (at most
     // that of max_align_t).
     TSlotPool(std::size_t slotSize, std::size_t slotsPerChunk);
-    // A slot still in use keeps its chunk: its object may still be reached.
-    ~TSlotPool() = default;
+    ~TSlotPool();
     TSlotPool(const TSlotPool&) = delete;
     TSlotPool& operator=(const TSlotPool&) = delete;
 
     // Throws std::bad_alloc when a new chunk cannot be had.
     void* Allocate();
     void Release(void* slot);
+    // Gives back the chunks no slot was taken from since the pool last started again.
+    void Trim() {
+        for (std::size_t i = reached_; i < chunks_.size(); ++i)
+            ::operator delete(chunks_[i]);
+        chunks_.resize(reached_);
+    }
 
     std::size_t SlotSize() const { return slotSize_; }
     std::size_t Live() const { return live_; }
@@ -31,10 +37,10 @@ public:
 
 private:
     std::size_t slotSize_, slotsPerChunk_;
-    // Chunk pointers and the free list's head, as Hide() stores them.
-    std::vector<std::uintptr_t> chunks_;
-    std::uintptr_t free_;
-    // Slots taken from the last chunk.
-    std::size_t taken_;
+    std::vector<char*> chunks_;
+    // Freed slots, each holding the next.
+    char* free_ = nullptr;
+    // Chunks reached in this round, and slots taken from the last of them.
+    std::size_t reached_ = 0, taken_;
     std::size_t live_ = 0;
 };

@@ -55,7 +55,7 @@ std::vector<TShapeCity*> MakeMarkers(TComponent* owner, TWinControl& panel) {
 
 } // namespace
 
-TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheLastFreedGivesEveryChunkBack) {
+TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheNextSetReusesTheChunksTrimGivesBackTheRest) {
     TSlotPool pool(32, 4);
     std::vector<char*> slots;
     for (int i = 0; i < 10; ++i) {
@@ -72,22 +72,26 @@ TEST(SlotPool, ASlotFreedAloneIsTakenNextAndTheLastFreedGivesEveryChunkBack) {
     EXPECT_EQ(pool.Allocate(), slots[2]);
     EXPECT_EQ(pool.Allocate(), slots[6]);
     EXPECT_EQ(pool.Live(), 10u);
-    EXPECT_EQ(pool.Chunks(), 3u);
+    pool.Trim();
+    EXPECT_EQ(pool.Chunks(), 3u) << "a chunk in use went";
 
-    for (int i : {3, 9, 0, 7, 1, 8, 5, 2, 4})
+    for (int i : {3, 9, 0, 7, 1, 8, 5, 2, 4, 6})
         pool.Release(slots[i]);
-    EXPECT_EQ(pool.Live(), 1u);
-    EXPECT_EQ(pool.Chunks(), 3u) << "a chunk went while a slot of the set lived";
-    pool.Release(slots[6]);
     EXPECT_EQ(pool.Live(), 0u);
-    EXPECT_EQ(pool.Chunks(), 0u);
-    // The next set starts a chunk of its own, slot after slot.
-    char* first = static_cast<char*>(pool.Allocate());
-    char* second = static_cast<char*>(pool.Allocate());
-    EXPECT_EQ(pool.Chunks(), 1u);
-    EXPECT_EQ(second, first + 32);
-    pool.Release(first);
-    pool.Release(second);
+    EXPECT_EQ(pool.Chunks(), 3u);
+    // The next set starts again from the first chunk, slot after slot.
+    std::vector<char*> next;
+    for (int i = 0; i < 5; ++i)
+        next.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_EQ(std::vector<char*>(slots.begin(), slots.begin() + 5), next);
+    // Smaller than the last: the chunk it did not reach goes back, the two it did stay.
+    pool.Trim();
+    EXPECT_EQ(pool.Chunks(), 2u);
+    next.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_EQ(next.back(), slots[5]);
+    for (char* slot : next)
+        pool.Release(slot);
+    pool.Trim();
     EXPECT_EQ(pool.Chunks(), 0u);
 }
 
