@@ -56,8 +56,6 @@ void TControlIndex::Rebuild(const std::vector<TControl*>& children, const std::v
     // Bucket b's count goes to start_[b + 2]; summed up, start_[b + 1] is where b begins, and
     // placing each entry moves it on to where b ends: start_[b] is then b's first entry and
     // start_[b + 1] its end, with no copy of the table for the placing.
-    // Room a far larger set left is given back.
-    if (start_.capacity() / 4 > large + 3) std::vector<std::uint32_t>().swap(start_);
     start_.assign(large + 3, 0);
     reach_ = 1;
     // First the bucket of each child, counted; then the entries placed, in stack order.
@@ -78,7 +76,6 @@ void TControlIndex::Rebuild(const std::vector<TControl*>& children, const std::v
     }
     for (std::size_t i = 1; i < start_.size(); ++i)
         start_[i] += start_[i - 1];
-    if (at_.capacity() > 256 && at_.capacity() / 4 > n) std::vector<std::uint32_t>().swap(at_);
     at_.assign(n, 0);
     for (std::size_t i = 0; i < children.size(); ++i)
         if (const std::uint32_t b = bucketOf(i); b != kLeftOut)

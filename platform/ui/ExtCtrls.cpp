@@ -42,10 +42,6 @@ void TShape::SetPen(TPen p) {
     Changed(TChange::Content);
 }
 
-TShapeFigure TShape::Figure(int dpi) const {
-    return ShapeFigure(shape_, Left(), Top(), Width(), Height(), pen_, brush_, dpi);
-}
-
 TOpaque TShape::OpaqueArea(int dpi) const {
     return Figure(dpi).Solid;
 }

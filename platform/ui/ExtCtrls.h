@@ -36,7 +36,9 @@ public:
     void SetBrush(TBrush b);
     void SetPen(TPen p);
     // The figure as it is drawn in the parent at `dpi`.
-    TShapeFigure Figure(int dpi) const;
+    TShapeFigure Figure(int dpi) const {
+        return ShapeFigure(shape_, Left(), Top(), Width(), Height(), pen_, brush_, dpi);
+    }
     TOpaque OpaqueArea(int dpi) const override;
 
 private:

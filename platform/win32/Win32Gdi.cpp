@@ -3,7 +3,6 @@
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
-#include <climits>
 
 COLORREF ColorRef(TColor color) {
     if (color & clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
@@ -119,10 +118,6 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color)
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-int DeviceInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
     const TShapeFigure figure = shape.Figure(scale.Dpi);
     if (figure.Box.Empty()) return;
@@ -144,12 +139,15 @@ void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
     TSelection selectBrush(dc, brushObject);
     // What the model counts on as painted is painted here, whatever the system's curves cover.
     if (figure.Filled && figure.PaintsSolid())
-        for (const TArea& part : figure.Solid.Parts)
-            if (!part.Empty())
-                PatBlt(dc, DeviceInt(part.Left), DeviceInt(part.Top), DeviceInt(part.Right - part.Left),
-                       DeviceInt(part.Bottom - part.Top), PATCOPY);
-    const int l = DeviceInt(figure.Box.Left), t = DeviceInt(figure.Box.Top), r = DeviceInt(figure.Box.Right),
-              b = DeviceInt(figure.Box.Bottom);
+        for (const TArea& part : figure.Solid.Parts) {
+            const int w = static_cast<int>(part.Right - part.Left),
+                      h = static_cast<int>(part.Bottom - part.Top);
+            if (w > 0 && h > 0)
+                PatBlt(dc, static_cast<int>(part.Left), static_cast<int>(part.Top), w, h, PATCOPY);
+        }
+    // Only a shape that meets the painted area is painted: its device places fit GDI's coordinates.
+    const int l = static_cast<int>(figure.Box.Left), t = static_cast<int>(figure.Box.Top),
+              r = static_cast<int>(figure.Box.Right), b = static_cast<int>(figure.Box.Bottom);
     switch (figure.Type) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare:
