@@ -43,7 +43,8 @@ void TTypeToFind::SetNames(int count, TNameAt nameAt, const void* context) {
     nameAt_ = nameAt;
     context_ = context;
     // One push at a time: the growth is the one the program's other lists of numbers use already.
-    keys_.clear();
+    // Made anew, so that a short list after a long one keeps none of its room.
+    std::vector<std::uint32_t>().swap(keys_);
     for (int i = 0; i < count; ++i)
         keys_.push_back(FoldedKey(nameAt(context, i)));
 }
