@@ -168,6 +168,13 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
     return true;
 }
 
+TRect TMapNavigator::CursorLine() const {
+    if (!cursor_.Shown()) return {};
+    const TImage& map = *form_.ImageMap;
+    const int x = map.Left() + cursor_.Column();
+    return {x, map.Top(), x + 1, map.Top() + map.Picture().Height};
+}
+
 bool TMapNavigator::KeyPress(std::string_view character, std::uint32_t ms) {
     const int found = typeToFind_.Type(character, ms, focusedId_);
     if (found < 0) return false;

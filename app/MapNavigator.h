@@ -39,6 +39,7 @@ public:
     void DoDefaultAction(int index) override;
     bool KeyDown(unsigned short key, TShiftState shift) override;
     bool KeyPress(std::string_view character, std::uint32_t ms) override;
+    TRect CursorLine() const override;
 
     // The markers were made anew: the focus goes to line 1's marker.
     void Rebuilt();

@@ -22,7 +22,7 @@ bool TMeridianCursor::KeyDown(unsigned short key, TShiftState shift, const TShap
         column_ = WrapColumn(column_, (shifted ? 15 : 1) * (key == vkRight ? 1 : -1));
         // The read-out the pointer would give there.
         form_.ImageMapMouseMove(form_.ImageMap, 0, column_, row_);
-        form_.Panel->NavigatorChanged(TChange::Content);
+        form_.Panel->NavigatorChanged(TChange::Focus);
         return true;
     }
     if (!Shown() || ctrl) return false;
@@ -39,5 +39,5 @@ bool TMeridianCursor::KeyDown(unsigned short key, TShiftState shift, const TShap
 void TMeridianCursor::Hide() {
     if (!Shown()) return;
     column_ = -1;
-    form_.Panel->NavigatorChanged(TChange::Content);
+    form_.Panel->NavigatorChanged(TChange::Focus);
 }

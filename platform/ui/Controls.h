@@ -256,6 +256,9 @@ public:
     virtual bool KeyDown(unsigned short key, TShiftState shift) = 0;
     // A typed character (Shift-JIS, one or two bytes) at `ms` on the message clock.
     virtual bool KeyPress(std::string_view /*character*/, std::uint32_t /*ms*/) { return false; }
+    // A keyboard cursor of the navigator's own: a vertical line over the container, in client
+    // coordinates; empty when there is none.
+    virtual TRect CursorLine() const { return {}; }
 };
 
 class TWinControl : public TControl {

@@ -20,6 +20,15 @@ RECT TKeyFocus::FocusRect() const {
     return r;
 }
 
+RECT TKeyFocus::CursorRect() const {
+    TChildNavigator* nav = host_.Container().Navigator();
+    const TRect line = nav ? nav->CursorLine() : TRect{};
+    if (line.Left >= line.Right) return {};
+    // One device pixel wide at every scale: the first of the column's.
+    const TRect d = host_.Scaling().Device(line);
+    return {d.Left, d.Top, d.Left + 1, d.Bottom};
+}
+
 bool TKeyFocus::Shown() const {
     // Only once the keyboard has been used here: a mouse user sees the map as before
     // (docs/behaviour.md).
@@ -28,8 +37,13 @@ bool TKeyFocus::Shown() const {
 }
 
 void TKeyFocus::Paint(HDC dc) {
-    painted_ = {};
+    painted_ = cursorPainted_ = {};
     if (!host_.Container().Navigator() || !Shown()) return;
+    const RECT c = CursorRect();
+    // Dotted, in the inverse of what lies under it: it shows on sea and land alike.
+    for (int y = c.top; y < c.bottom; y += 2)
+        PatBlt(dc, c.left, y, 1, 1, DSTINVERT);
+    cursorPainted_ = c;
     const RECT r = FocusRect();
     if (IsRectEmpty(&r)) return;
     SetTextColor(dc, RGB(0, 0, 0));
@@ -39,8 +53,8 @@ void TKeyFocus::Paint(HDC dc) {
 }
 
 void TKeyFocus::Repaint() {
-    if (!IsRectEmpty(&painted_)) host_.Invalidate(painted_);
-    if (const RECT r = FocusRect(); !IsRectEmpty(&r)) host_.Invalidate(r);
+    for (const RECT& r : {painted_, FocusRect(), cursorPainted_, CursorRect()})
+        if (!IsRectEmpty(&r)) host_.Invalidate(r);
     UpdateTip();
 }
 
@@ -50,8 +64,11 @@ void TKeyFocus::Changed(bool rebuilt) {
     TChildNavigator* nav = host_.Container().Navigator();
     if (rebuilt) NotifyWinEvent(EVENT_OBJECT_REORDER, host_.Window(), OBJID_CLIENT, CHILDID_SELF);
     if (GetFocus() != host_.Window() || !nav) return;
-    if (const int index = nav->Focused(); index >= 0)
+    // Only a move of the focus is told: the navigator's cursor moving over the map is none.
+    if (const int index = nav->Focused(); index >= 0 && (rebuilt || index != announced_)) {
+        announced_ = index;
         NotifyWinEvent(EVENT_OBJECT_FOCUS, host_.Window(), OBJID_CLIENT, index + 1);
+    }
 }
 
 void TKeyFocus::ShowCues() {
@@ -105,11 +122,12 @@ void TKeyFocus::UpdateTip() {
 bool TKeyFocus::Message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
     case WM_GETDLGCODE: {
-        // Arrows, Enter and Space are the map's; Tab and Escape stay the window's.
+        // Arrows, Enter, Space, Escape and typed characters are the map's; Tab stays the window's.
         result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         const MSG* m = reinterpret_cast<const MSG*>(lParam);
         if (m && m->message == WM_KEYDOWN) {
-            if (m->wParam == VK_RETURN) result |= DLGC_WANTMESSAGE;
+            // Escape puts the navigator's cursor away; the main window has no cancel button.
+            if (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE) result |= DLGC_WANTMESSAGE;
             ShowCues();
         }
         return true;
@@ -124,16 +142,25 @@ bool TKeyFocus::Message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
         result = 0;
         return true;
     }
-    case WM_CHAR:
-        // Enter and Space have been handled as keys; no beep for them.
+    case WM_CHAR: {
+        // Enter and Space have been handled as keys; no beep for them. An input method's result
+        // comes here too, a character at a time.
         result = 0;
-        return wParam == L'\r' || wParam == L' ';
+        if (wParam == L'\r' || wParam == L' ') return true;
+        const wchar_t c = static_cast<wchar_t>(wParam);
+        const AnsiString typed = AnsiFromWide({&c, 1});
+        TWinControl& container = host_.Container();
+        bool used = false;
+        GuardedCall(&container, [&] { used = container.Navigator()->KeyPress(typed, GetMessageTime()); });
+        return used;
+    }
     case WM_CONTEXTMENU:
         // The keyboard's context menu was the key itself, already handled.
         result = 0;
         return lParam == -1;
     case WM_SETFOCUS:
         result = host_.DefaultMessage(msg, wParam, lParam);
+        announced_ = -1;
         if (GetKeyState(VK_TAB) < 0) ShowCues();
         Changed(false);
         return true;

@@ -38,10 +38,13 @@ private:
     void ShowCues();
     void Repaint();
     RECT FocusRect() const;
+    RECT CursorRect() const;
     void UpdateTip();
 
     THost& host_;
     RECT painted_{};
+    RECT cursorPainted_{};
+    int announced_ = -1; // the child the last focus event named
     HWND tipWindow_ = nullptr;
     bool keyboardUsed_ = false;
 };

@@ -56,7 +56,8 @@ const wchar_t kUsage[] =
     L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
     L"  type TITLE KEY...             bring the window forward, then type keys as the keyboard would:\n"
     L"                                tab, return, space, left, up, right, down, home, end, apps, f10,\n"
-    L"                                a letter; shift+KEY, ctrl+KEY, alt+KEY\n"
+    L"                                escape, a letter; shift+KEY, ctrl+KEY, alt+KEY; char:TEXT types\n"
+    L"                                TEXT's characters as an input method's result would\n"
     L"  acc TITLE [SEL] tree          its client object through oleacc: role, name, description,\n"
     L"                                state, default action, place (in the window's client area),\n"
     L"                                then its children, one a line, indented\n"
@@ -976,6 +977,18 @@ void CmdType(const Options& options) {
     std::vector<INPUT> inputs;
     for (; next < options.args.size(); ++next) {
         std::wstring spec = options.args[next];
+        if (spec.rfind(L"char:", 0) == 0) {
+            // Characters as an input method hands them over: no key of their own, only the text.
+            for (wchar_t c : spec.substr(5))
+                for (bool up : {false, true}) {
+                    INPUT in{};
+                    in.type = INPUT_KEYBOARD;
+                    in.ki.wScan = c;
+                    in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                    inputs.push_back(in);
+                }
+            continue;
+        }
         std::vector<WORD> modifiers;
         for (;;) {
             size_t plus = spec.find(L'+');

@@ -166,3 +166,15 @@ TEST_F(MeridianCursor, TypingOnTheMapFocusesTheCity) {
     FormMain->Panel->DispatchKeyDown(vkReturn, 0);
     EXPECT_EQ(FormMain->LabelCityName1->Caption(), "西端");
 }
+
+TEST_F(MeridianCursor, ItsLineStandsOverItsMapColumnDownTheMap) {
+    WriteCityFile(kEdges);
+    StartMainWindow();
+    TChildNavigator& navigator = *FormMain->Panel->Navigator();
+    EXPECT_EQ(navigator.CursorLine(), TRect{});
+    FormMain->Panel->DispatchKeyDown(kWest.Key, kWest.Shift);
+    // Column 166 of the map, which lies at (4, 4) in the panel, all 181 rows of the picture.
+    EXPECT_EQ(navigator.CursorLine(), (TRect{170, 4, 171, 185}));
+    FormMain->Panel->DispatchKeyDown(vkEscape, 0);
+    EXPECT_EQ(navigator.CursorLine(), TRect{});
+}
