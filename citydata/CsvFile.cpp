@@ -3,8 +3,10 @@
 #include "platform/rtl/CommaText.h"
 #include "platform/rtl/ErrorReport.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -85,7 +87,21 @@ private:
     std::size_t pos_ = 0;
 };
 
-void Load(TGridModel& grid, const TPath& path) {
+// The files whose last load could not read them (docs/behaviour.md).
+std::vector<TPath>& UnreadFiles() {
+    static std::vector<TPath> files;
+    return files;
+}
+
+void MarkUnread(const TPath& path, bool unread) {
+    std::vector<TPath>& files = UnreadFiles();
+    const auto found = std::find(files.begin(), files.end(), path);
+    if (unread && found == files.end()) files.push_back(path);
+    if (!unread && found != files.end()) files.erase(found);
+}
+
+// False when the file holds no line.
+bool Load(TGridModel& grid, const TPath& path) {
     // Lines are counted while each piece is fresh in the caches: one pass less over a large file.
     TLineCounter counter;
     const std::string bytes = ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
@@ -95,7 +111,7 @@ void Load(TGridModel& grid, const TPath& path) {
     if (lines > static_cast<std::size_t>(std::numeric_limits<int>::max() - grid.FixedRows()))
         throw EOutOfMemory(Msg::kOutOfMemory);
     grid.SetRowCount(static_cast<int>(lines) + grid.FixedRows());
-    if (lines == 0) throw EListError(Format(Msg::kListIndex, {std::int64_t{0}}));
+    if (lines == 0) return false;
 
     // Straight into the table's cells: one notice at the end, no field copied twice. The fields'
     // bytes are the file's less its separators: the file's size is about the room they take.
@@ -112,6 +128,7 @@ void Load(TGridModel& grid, const TPath& path) {
             grid.FillCell(c, row, field);
     }
     grid.EndFill();
+    return true;
 }
 } // namespace
 
@@ -133,11 +150,19 @@ void SaveGridToCsvFile(const TGridModel& grid, const TPath& path) {
         text += "\r\n";
     }
     WriteFileSafely(path, text);
+    MarkUnread(path, false);
 }
 
-void LoadGridFromCsvFile(TGridModel& grid, const TPath& path) {
+void LoadGridFromCsvFile(TGridModel& grid, const TPath& path,
+                         const std::function<void(const AnsiString&)>& tell) {
+    bool unread = true;
     try {
-        Load(grid, path);
+        if (CompleteInterruptedSave(path) && tell)
+            tell(Format(kCompletedFromJournal, {std::string_view(PathToAnsi(path))}));
+        const bool anyLine = Load(grid, path);
+        // An empty file was read: there is nothing in it a save could lose.
+        unread = false;
+        if (!anyLine) throw EListError(Format(Msg::kListIndex, {std::int64_t{0}}));
     } catch (const Exception& error) {
         ReportError(error);
     } catch (const std::bad_alloc&) {
@@ -149,4 +174,11 @@ void LoadGridFromCsvFile(TGridModel& grid, const TPath& path) {
     } catch (...) {
         ReportError(Exception(AnsiString()));
     }
+    MarkUnread(path, unread);
+}
+
+bool CsvFileUnread(const TPath& path) {
+    const std::vector<TPath>& files = UnreadFiles();
+    return std::find(files.begin(), files.end(), path) != files.end() &&
+           FileSystem().OpenExisting(path).State != TExistingFile::TState::Missing;
 }

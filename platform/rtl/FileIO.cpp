@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 // Larger single reads and writes than this are split, so that 32-bit counts never overflow.
@@ -55,26 +56,35 @@ TPath InFolder(const TPath& folder, const TPath& name) {
     return path;
 }
 
-// A fresh name beside target that no file is likely to have; creation checks that none does.
-TPath TempNameFor(const TPath& target) {
+// A fresh name beside target that no file is likely to have, "." target "." 16 hex digits suffix;
+// creation checks that none does.
+TPath NameBeside(const TPath& target, const char* suffix) {
     TPath name;
     name += ".";
     name += target.filename();
-    name += "." + RandomHex() + ".tmp";
+    name += "." + RandomHex() + suffix;
     return InFolder(target.parent_path(), name);
 }
 
-// Whether name is one TempNameFor(file) could have made: "." file "." sixteen hex digits ".tmp".
+constexpr const char* kTempSuffix = ".tmp";
+// A complete new table for a file written in place, until the rewrite is done (docs/behaviour.md).
+constexpr const char* kJournalSuffix = ".journal";
+
+// Whether name is one NameBeside(file, suffix) could have made.
 template <typename Char>
-bool IsTempNameFor(std::basic_string_view<Char> name, std::basic_string_view<Char> file) {
+bool IsNameBeside(std::basic_string_view<Char> name, std::basic_string_view<Char> file,
+                  std::string_view suffix) {
     constexpr std::size_t kHex = 16;
-    if (name.size() != file.size() + kHex + 6 || name[0] != '.' || name.substr(1, file.size()) != file)
+    if (name.size() != file.size() + kHex + 2 + suffix.size() || name[0] != '.' ||
+        name.substr(1, file.size()) != file)
         return false;
     std::size_t i = file.size() + 1;
     if (name[i++] != '.') return false;
     for (const std::size_t end = i + kHex; i < end; ++i)
         if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
-    return name[i] == '.' && name[i + 1] == 't' && name[i + 2] == 'm' && name[i + 3] == 'p';
+    for (const char c : suffix)
+        if (name[i++] != static_cast<Char>(c)) return false;
+    return true;
 }
 
 // Fills buffer by calls of read (-1 on failure, 0 at the end), growing it when the file has grown;
@@ -110,13 +120,27 @@ bool RewriteFromStart(IFile& file, std::string_view bytes) {
     return file.Rewind() && file.Write(bytes) && file.Truncate() && file.Flush();
 }
 
-// The complete new copy beside target, under a name that no later save removes; where it stays
-// when that rename fails.
-TPath KeepCopy(IFileSystem& files, const TPath& target, const TPath& copy) {
-    TPath name = target.filename();
-    name += "." + RandomHex() + ".new";
-    const TPath kept = InFolder(target.parent_path(), name);
-    return files.Rename(copy, kept) ? kept : copy;
+// The journals beside target, the newest first.
+std::vector<TPath> JournalsOf(IFileSystem& files, const TPath& target) {
+    const TPath folder = target.parent_path();
+    const TPath file = target.filename();
+    std::vector<std::pair<TFileTime, TPath>> found;
+    files.ListFiles(folder, [&](const TPath& name, TFileTime written) {
+        if (IsNameBeside<TPath::value_type>(name.native(), file.native(), kJournalSuffix))
+            found.emplace_back(written, InFolder(folder, name));
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TPath> journals;
+    for (auto& [written, path] : found)
+        journals.push_back(std::move(path));
+    return journals;
+}
+
+// Once the file holds the newest journal's table, the journals go, the newest last: whatever a kill
+// leaves still names the newest table.
+void RemoveJournals(IFileSystem& files, const std::vector<TPath>& journals) {
+    for (std::size_t i = journals.size(); i-- > 0;)
+        files.Remove(journals[i]);
 }
 
 // A save killed part way leaves its temporary file; one older than this save is nobody's any more.
@@ -124,7 +148,7 @@ void RemoveStaleTempFiles(IFileSystem& files, const TPath& target, TFileTime sta
     const TPath folder = target.parent_path();
     const TPath file = target.filename();
     files.ListFiles(folder, [&](const TPath& name, TFileTime written) {
-        if (written < start && IsTempNameFor<TPath::value_type>(name.native(), file.native()))
+        if (written < start && IsNameBeside<TPath::value_type>(name.native(), file.native(), kTempSuffix))
             files.Remove(InFolder(folder, name));
     });
 }
@@ -184,7 +208,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     TPath tempPath;
     std::unique_ptr<IFile> file;
     for (int attempt = 0; attempt < kCreateAttempts && !file; ++attempt) {
-        tempPath = TempNameFor(target);
+        tempPath = NameBeside(target, kTempSuffix);
         bool nameTaken = false;
         file = files.CreateNew(tempPath, nameTaken);
         if (!nameTaken) break;
@@ -195,18 +219,51 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     file.reset();
 
     if (inPlace) {
-        // The new bytes are already complete on disk beside it, so a failure here is rare; the
-        // old bytes are put back.
+        // Earlier journals are older tables; the rewrite below supersedes them.
+        std::vector<TPath> journals = JournalsOf(files, target);
+        // Renamed once it is complete: from here on a read completes the rewrite from it.
+        const TPath journal = NameBeside(target, kJournalSuffix);
+        if (!files.Rename(tempPath, journal)) ThrowCreate(path);
+        temp.Set(journal); // while the file is untouched or whole again, the journal may go
         const std::string old = ReadFromStart(*existing.File, existing.Size);
-        if (RewriteFromStart(*existing.File, bytes)) return; // the temporary copy goes with temp
+        if (RewriteFromStart(*existing.File, bytes)) {
+            existing.File.reset();
+            temp.Release();
+            journals.insert(journals.begin(), journal);
+            RemoveJournals(files, journals);
+            return;
+        }
         if (RewriteFromStart(*existing.File, old)) ThrowWrite();
-        // The file may hold neither: the new copy is the only whole table left (docs/behaviour.md).
+        // The file may hold neither: the journal is the only whole table left (docs/behaviour.md).
         existing.File.reset();
         temp.Release();
-        const AnsiString named = PathToAnsi(path), kept = PathToAnsi(KeepCopy(files, target, tempPath));
+        const AnsiString named = PathToAnsi(path), kept = PathToAnsi(journal);
         throw EWriteError(Format(Msg::kRewriteNotUndone, {std::string_view(named), std::string_view(kept)}));
     }
     // One rename, whether or not a file is there to be replaced: the name never goes missing.
     if (!(replacing ? files.Replace(target, tempPath) : files.Rename(tempPath, target))) ThrowCreate(path);
     temp.Release();
+    // A journal left by a roll-forward that failed holds an older table than the file now does.
+    RemoveJournals(files, JournalsOf(files, target));
+}
+
+bool CompleteInterruptedSave(const TPath& path) {
+    IFileSystem& files = FileSystem();
+    TExistingFile existing = files.OpenExisting(path);
+    const bool present = existing.State == TExistingFile::TState::Opened;
+    const TPath target = present && !existing.FinalPath.empty() ? existing.FinalPath : path;
+    const std::vector<TPath> journals = JournalsOf(files, target);
+    if (journals.empty()) return false;
+    if (existing.State == TExistingFile::TState::Refused) ThrowCreate(path);
+    if (!present) {
+        // The file itself is gone; its journal becomes the file.
+        if (!files.Rename(journals.front(), target)) ThrowCreate(path);
+        RemoveJournals(files, std::vector<TPath>(journals.begin() + 1, journals.end()));
+        return true;
+    }
+    const std::string bytes = ReadWholeFile(journals.front());
+    if (!RewriteFromStart(*existing.File, bytes)) ThrowWrite();
+    existing.File.reset();
+    RemoveJournals(files, journals);
+    return true;
 }

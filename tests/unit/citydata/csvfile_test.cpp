@@ -26,8 +26,14 @@ using namespace std::string_literals;
 using Rows = std::vector<std::vector<AnsiString>>;
 
 namespace {
-// Restore: the rewrite in place fails, and so does putting the old bytes back.
-enum class TSaveStep { Create, Write, Flush, Replace, Restore };
+// Journal: the complete new bytes cannot be renamed to the journal. Restore: the rewrite in place
+// fails, and so does putting the old bytes back.
+enum class TSaveStep { Create, Write, Flush, Journal, Replace, Restore };
+
+bool IsJournal(const TPath& path) {
+    const std::string name = path.native();
+    return name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0;
+}
 
 // The first failWrites writes fail after half of their bytes; later ones pass. While open it counts
 // in openCount, when given.
@@ -89,7 +95,8 @@ public:
         return step_ != TSaveStep::Replace && real_.Replace(target, replacement);
     }
     bool Rename(const TPath& from, const TPath& to) override {
-        return step_ != TSaveStep::Replace && real_.Rename(from, to);
+        if (step_ == (IsJournal(to) ? TSaveStep::Journal : TSaveStep::Replace)) return false;
+        return real_.Rename(from, to);
     }
     void Remove(const TPath& path) override {
         if (open_[path.native()] == 0) real_.Remove(path);
@@ -431,20 +438,27 @@ TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
         EXPECT_EQ(FilesIn(app), appFiles);
         EXPECT_EQ(FilesIn(shared), sharedFiles);
 
-        // A failure while the file is rewritten in place puts the old bytes back.
-        WriteBytes(c.file, "old\r\n");
-        const Caught caught = CatchFrom([&] {
-            TFaultyFileSystem faulty(TSaveStep::Replace);
-            SaveGridToCsvFile(grid, name);
-        });
-        EXPECT_EQ(caught.className, c.linkText.empty() ? "EWriteError" : "EFCreateError");
-        EXPECT_EQ(ReadBytes(c.file), "old\r\n");
-        EXPECT_EQ(FilesIn(app), appFiles);
-        EXPECT_EQ(FilesIn(shared), sharedFiles);
+        // A failure while the journal is made, or while the file is rewritten in place (for a
+        // symbolic link: while it is replaced), leaves the old bytes and no other file.
+        for (const TSaveStep step : {TSaveStep::Journal, TSaveStep::Replace}) {
+            WriteBytes(c.file, "old\r\n");
+            const Caught caught = CatchFrom([&] {
+                TFaultyFileSystem faulty(step);
+                SaveGridToCsvFile(grid, name);
+            });
+            const bool hard = c.linkText.empty();
+            // A symbolic link's file is replaced whole and needs no journal.
+            const char* expected = step == TSaveStep::Journal ? (hard ? "EFCreateError" : "(nothing thrown)")
+                                                              : (hard ? "EWriteError" : "EFCreateError");
+            EXPECT_EQ(caught.className, expected);
+            EXPECT_EQ(ReadBytes(c.file), !hard && step == TSaveStep::Journal ? "a,1,2,3\r\n" : "old\r\n");
+            EXPECT_EQ(FilesIn(app), appFiles);
+            EXPECT_EQ(FilesIn(shared), sharedFiles);
+        }
     }
 }
 
-TEST_F(CsvFile, ARewriteInPlaceThatCannotBeUndoneSaysSoAndKeepsTheNewBytes) {
+TEST_F(CsvFile, ARewriteInPlaceThatCannotBeUndoneKeepsItsJournalWhichTheNextLoadRollsForward) {
     const fs::path real = folder_ / "real.csv", name = folder_ / "citydata.csv";
     WriteBytes(real, "old\r\n");
     fs::create_hard_link(real, name);
@@ -457,23 +471,117 @@ TEST_F(CsvFile, ARewriteInPlaceThatCannotBeUndoneSaysSoAndKeepsTheNewBytes) {
         TFaultyFileSystem faulty(TSaveStep::Restore);
         SaveGridToCsvFile(grid, name);
     });
-    // The file is half written twice over; one new file beside it holds the whole new table.
+    // The file is half written twice over; the journal beside it holds the whole new table.
     EXPECT_NE(ReadBytes(name), "old\r\n");
     EXPECT_NE(ReadBytes(name), "a,1,2,3\r\n");
     std::vector<std::string> added;
     for (const std::string& file : FilesIn(folder_))
         if (!before.count(file)) added.push_back(file);
     ASSERT_EQ(added.size(), 1u);
-    const fs::path kept = folder_ / added[0];
-    EXPECT_EQ(ReadBytes(kept), "a,1,2,3\r\n");
+    const fs::path journal = folder_ / added[0];
+    EXPECT_EQ(journal.extension(), ".journal");
+    EXPECT_EQ(ReadBytes(journal), "a,1,2,3\r\n");
     EXPECT_EQ(caught.className, "EWriteError");
-    EXPECT_EQ(caught.message, Format(Msg::kRewriteNotUndone, {std::string_view(PathToAnsi(name.native())),
-                                                              std::string_view(PathToAnsi(kept.native()))}));
+    EXPECT_EQ(caught.message,
+              Format(Msg::kRewriteNotUndone, {std::string_view(PathToAnsi(name.native())),
+                                              std::string_view(PathToAnsi(journal.native()))}));
 
-    // A later save leaves it: it may be the only good copy.
-    SaveGridToCsvFile(grid, name);
+    // The next load finishes the rewrite, says so once, and reads the completed file.
+    std::vector<AnsiString> told;
+    const auto tell = [&](const AnsiString& notice) { told.push_back(notice); };
+    TGridModel back;
+    MakeCityTable(back);
+    LoadGridFromCsvFile(back, name, tell);
+    EXPECT_EQ(told,
+              std::vector<AnsiString>{Format(kCompletedFromJournal, {std::string_view(name.string())})});
+    EXPECT_EQ(RowsOf(back), (Rows{{"a", "1", "2", "3"}}));
     EXPECT_EQ(ReadBytes(real), "a,1,2,3\r\n");
-    EXPECT_EQ(ReadBytes(kept), "a,1,2,3\r\n");
+    EXPECT_TRUE(fs::equivalent(real, name));
+    EXPECT_EQ(FilesIn(folder_), before);
+    EXPECT_TRUE(reports_.empty());
+    LoadGridFromCsvFile(back, name, tell);
+    EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(CsvFile, ALoadRollsTheNewestJournalForwardAndKeepsJournalsItCannotApply) {
+    const fs::path name = folder_ / "citydata.csv", other = folder_ / "other.csv";
+    const std::string older = ".citydata.csv.00000000000000aa.journal",
+                      newest = ".citydata.csv.00000000000000bb.journal",
+                      foreign = ".other.csv.00000000000000cc.journal";
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* how;
+        bool file, linked, readOnly;
+        std::vector<std::string> journals; // oldest first
+        std::string bytes;                 // of citydata.csv afterwards
+        std::set<std::string> left;        // journals still there
+        bool told;
+    } cases[] = {
+        {"torn file with two names", true, true, false, {newest}, "new\r\n", {}, true},
+        {"two journals: the newest wins, both go", true, true, false, {older, newest}, "new\r\n", {}, true},
+        {"the file itself gone", false, false, false, {newest}, "new\r\n", {}, true},
+        {"only another file's journal", true, true, false, {foreign}, "torn\r\nold\r\n", {foreign}, false},
+        {"a read-only file", true, false, true, {newest}, "torn\r\nold\r\n", {newest}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const auto& entry : fs::directory_iterator(folder_))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        for (const std::string& file : FilesIn(folder_))
+            fs::remove(folder_ / file);
+        if (c.file) WriteBytes(name, "torn\r\nold\r\n");
+        if (c.linked) fs::create_hard_link(name, other);
+        for (std::size_t i = 0; i < c.journals.size(); ++i) {
+            WriteBytes(folder_ / c.journals[i], i + 1 == c.journals.size() ? "new\r\n" : "older\r\n");
+            fs::last_write_time(folder_ / c.journals[i], now - std::chrono::minutes(10 - int(i)));
+        }
+        if (c.readOnly) {
+            fs::permissions(name, fs::perms::owner_read);
+            if (::access(name.c_str(), W_OK) == 0) continue; // this user may write read-only files
+        }
+        bool told = false;
+        TGridModel grid;
+        MakeCityTable(grid);
+        reports_.clear();
+        LoadGridFromCsvFile(grid, name, [&](const AnsiString&) { told = true; });
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(ReadBytes(name), c.bytes);
+        if (c.linked) EXPECT_EQ(ReadBytes(other), c.bytes);
+        std::set<std::string> left;
+        for (const std::string& file : FilesIn(folder_))
+            if (fs::path(file).extension() == ".journal") left.insert(file);
+        EXPECT_EQ(left, c.left);
+        // A file it could not complete is not read: a save would ask before replacing it.
+        EXPECT_EQ(reports_.size(), c.readOnly ? 1u : 0u);
+        EXPECT_EQ(CsvFileUnread(name), c.readOnly);
+    }
+}
+
+TEST_F(CsvFile, ASaveSupersedesEveryJournalOfTheFile) {
+    const fs::path name = folder_ / "citydata.csv";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        for (const std::string& file : FilesIn(folder_))
+            fs::remove(folder_ / file);
+        WriteBytes(name, "old\r\n");
+        if (linked) fs::create_hard_link(name, folder_ / "other.csv");
+        WriteBytes(folder_ / ".citydata.csv.00000000000000aa.journal", "older\r\n");
+        TGridModel grid;
+        MakeCityTable(grid);
+        SetRows(grid, {{"a", "1", "2", "3"}});
+        // A save that fails cleans up, but never a journal.
+        const std::set<std::string> before = FilesIn(folder_);
+        CatchFrom([&] {
+            TFaultyFileSystem faulty(TSaveStep::Write);
+            SaveGridToCsvFile(grid, name);
+        });
+        EXPECT_EQ(FilesIn(folder_), before);
+        SaveGridToCsvFile(grid, name);
+        EXPECT_EQ(ReadBytes(name), "a,1,2,3\r\n");
+        const std::set<std::string> left = linked ? std::set<std::string>{"citydata.csv", "other.csv"}
+                                                  : std::set<std::string>{"citydata.csv"};
+        EXPECT_EQ(FilesIn(folder_), left);
+    }
 }
 
 TEST_F(CsvFile, SaveRemovesOnlyItsOwnTemporaryFilesLeftByEarlierSaves) {
