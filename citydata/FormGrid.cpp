@@ -1,5 +1,7 @@
 #include "citydata/FormGrid.h"
 
+#include "citydata/CsvFile.h"
+#include "platform/rtl/FileIO.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -12,6 +14,9 @@ namespace {
 
 // Name, difference, X and Y: grid columns 1 to 4, city table columns 0 to 3.
 constexpr int kCityColumns = 4;
+constexpr const char* kReplaceUnread =
+    "ファイル %s は読み込めなかったため、表示中のデータはこのファイルの内容ではありません。"
+    "このファイルを表示中のデータで置き換えます。よろしいですか？";
 
 bool Confirmed(const AnsiString& text, const AnsiString& caption) {
     return Application->MessageBox(text, caption, mbOkCancel) == TMsgBoxAnswer::Ok;
@@ -157,5 +162,9 @@ void TFormGrid::BtnExecClick(TObject*) {
 
 void TFormGrid::BtnSaveClick(TObject*) {
     if (!Confirmed("データをファイルに保存します。よろしいですか？", "データ保存")) return;
+    // Its table never reached the city table, so the save would replace it unseen (docs/behaviour.md).
+    if (CsvFileUnread(CityDataPath) &&
+        !Confirmed(Format(kReplaceUnread, {std::string_view(PathToAnsi(CityDataPath))}), "データ保存"))
+        return;
     CityGrid->SaveToCsvFile(CityDataPath);
 }

@@ -2,8 +2,9 @@
 # Saving the city table when the city file cannot be replaced: held open by another program without
 # sharing or without delete sharing, marked read-only, or in a folder that refuses new files. Each time
 # the error box names the file, the file keeps its bytes and the folder is left as it was; once the
-# obstacle is gone the same window saves the table. Last, a save takes away the temporary files that
-# earlier, killed saves left, and nothing else.
+# obstacle is gone the same window saves the table. Then a save takes away the temporary files that
+# earlier, killed saves left, and nothing else. Last, a file held without sharing while the program
+# starts is not saved over without a second question.
 #
 # Only under ja_JP.UTF-8: the message and the path take the same road under any code page, and
 # test_menu_commands saves under both.
@@ -128,3 +129,34 @@ e2e_log "saving beside the temporary files of earlier saves"
 qm_save_table
 e2e_expect_bytes "$file" "$saved" "the city file saved beside old temporary files"
 e2e_expect_eq "$(ls -A "$E2E_DIR")" "$expected" "the folder after the save beside old temporary files"
+
+# A file that could not be read at start-up is not saved over unasked: held without sharing while the
+# program starts, it fails to load (the built-in cities show). Once it is free, データ保存 asks a second
+# question captioned データ保存 that names the file; Cancel leaves it byte for byte, OK replaces it.
+write_original
+e2e_stop_program
+hold_locked
+(cd "$E2E_DIR" && exec env "${E2E_ENV[@]}" wine "$E2E_DIR/Quillmere.exe") >>"$E2E_DIR/program.log" 2>&1 &
+E2E_PID=$!
+qmd msgbox "アプリケーション エラー" --contains "ファイル $(e2e_winpath citydata.csv) は開けません" >/dev/null
+qmd press "アプリケーション エラー" ok
+qmd wait Quillmere >/dev/null
+release_locked
+unread="ファイル $(e2e_winpath citydata.csv) は読み込めなかったため、表示中のデータはこのファイルの内容ではありません。このファイルを表示中のデータで置き換えます。よろしいですか？"
+qmd command Quillmere "$cmd_dataedit"
+qmd wait "$edit" >/dev/null
+listing=$(ls -A "$E2E_DIR")
+for answer in cancel ok; do
+    qm_save_table
+    qmd msgbox "データ保存" --equals "$unread" >/dev/null
+    qmd press "データ保存" "$answer"
+    [ "$answer" = ok ] && break
+    qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "a box after Cancel on the unread file"
+    e2e_expect_eq "$(e2e_bytes "$file")" "$original" "the unread city file after Cancel"
+    e2e_expect_eq "$(ls -A "$E2E_DIR")" "$listing" "the folder after Cancel on the unread file"
+done
+# The five empty rows of a table that read nothing: what the program holds.
+e2e_expect_bytes "$file" "$(qm_csv_bytes ',,,' ',,,' ',,,' ',,,' ',,,')" "the unread city file after OK"
+# Once saved, the file holds what the program shows: the next save asks only its own question.
+qm_save_table
+qmd --class '#32770' --timeout 1 gone Quillmere || e2e_fail "a second question after the file was saved"

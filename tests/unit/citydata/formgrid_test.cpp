@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 #include "citydata/CsvFile.h"
 #include "citydata/FormGrid.h"
+#include "platform/headless/PosixFileSystem.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Numbers.h"
 
 #include <array>
@@ -350,6 +352,82 @@ TEST_F(FormGridWindow, CancelInAnyQuestionChangesNothing) {
         EXPECT_EQ(Edits(), edits);
         headless.Boxes.clear();
         CloseOpener();
+    }
+}
+
+// The native file system, except that no file can be read while it is installed: as a file held
+// open by another program without sharing.
+class TUnreadableFiles final : public IFileSystem {
+public:
+    TUnreadableFiles() : previous_(SetFileSystem(this)) {}
+    ~TUnreadableFiles() override { SetFileSystem(previous_); }
+    std::unique_ptr<IFile> OpenRead(const TPath&, std::uintmax_t&) override { return nullptr; }
+    TExistingFile OpenExisting(const TPath& path) override { return real_.OpenExisting(path); }
+    std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
+        return real_.CreateNew(path, nameTaken);
+    }
+    bool Replace(const TPath& target, const TPath& replacement) override {
+        return real_.Replace(target, replacement);
+    }
+    bool Rename(const TPath& from, const TPath& to) override { return real_.Rename(from, to); }
+    void Remove(const TPath& path) override { real_.Remove(path); }
+    void ListFiles(const TPath& folder, const std::function<void(const TPath&, TFileTime)>& each) override {
+        real_.ListFiles(folder, each);
+    }
+    TFileTime Now() override { return real_.Now(); }
+    AnsiString PathToAnsi(const TPath& path) override { return real_.PathToAnsi(path); }
+    TPath AnsiToPath(const AnsiString& text) override { return real_.AnsiToPath(text); }
+
+private:
+    IFileSystem* previous_;
+    TPosixFileSystem real_;
+};
+
+TEST_F(FormGridWindow, SavingOverAFileThatCouldNotBeReadAsksFirst) {
+    {
+        TUnreadableFiles unreadable;
+        Open(kFiveCities);
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string path = (folder / "citydata.csv").string();
+    const AnsiString unread =
+        Format("ファイル %s は読み込めなかったため、表示中のデータはこのファイルの内容ではありません。"
+               "このファイルを表示中のデータで置き換えます。よろしいですか？",
+               {std::string_view(path)});
+    const std::string emptyTable = ",,,\r\n,,,\r\n,,,\r\n,,,\r\n,,,\r\n";
+
+    // Cancel in the second question writes nothing; OK writes the table.
+    headless.Answers = {TMsgBoxAnswer::Ok, TMsgBoxAnswer::Cancel};
+    Press(form->BtnSave);
+    ASSERT_EQ(headless.Boxes.size(), 2u);
+    ExpectQuestion(headless.Boxes[0], "データをファイルに保存します。よろしいですか？", "データ保存");
+    ExpectQuestion(headless.Boxes[1], unread, "データ保存");
+    EXPECT_EQ(FileBytes(), kFiveCities);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    Press(form->BtnSave);
+    ASSERT_EQ(headless.Boxes.size(), 4u);
+    ExpectQuestion(headless.Boxes[3], unread, "データ保存");
+    EXPECT_EQ(FileBytes(), emptyTable);
+
+    // The file now holds the table: the next save asks only its own question.
+    Press(form->BtnSave);
+    EXPECT_EQ(headless.Boxes.size(), 5u);
+
+    // A reload that reads the file ends it as well; a missing file is written as always.
+    for (const bool reloadReads : {true, false}) {
+        SCOPED_TRACE(reloadReads);
+        {
+            TUnreadableFiles unreadable;
+            table->LoadFromCsvFile(folder / "citydata.csv");
+        }
+        if (reloadReads)
+            table->LoadFromCsvFile(folder / "citydata.csv");
+        else
+            std::filesystem::remove(folder / "citydata.csv");
+        headless.Boxes.clear();
+        Press(form->BtnSave);
+        EXPECT_EQ(headless.Boxes.size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(folder / "citydata.csv"));
     }
 }
 
