@@ -243,7 +243,7 @@ else
 fi
 env "${bench_env[@]}" wine cmd /c exit >>"$log" 2>&1 8>&-
 # Wine closes the desktop, ending its explorer.exe, about a second after the last program using it
-# ends, and every start would then pay ~150 ms for a new one. A cmd waiting on a pipe that never
+# ends, and every start would then pay for a new one. A cmd waiting on a pipe that never
 # speaks keeps it up, as Windows' desktop is always up.
 keeper_fifo=$work/keeper.fifo
 rm -f "$keeper_fifo"
