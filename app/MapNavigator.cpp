@@ -2,40 +2,108 @@
 
 #include "app/FormMain.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
+namespace {
+// Squares of these fit 62 bits, so a distance never overflows, whatever the positions.
+std::int64_t Saturated(std::int64_t v) {
+    constexpr std::int64_t kMax = (std::int64_t{1} << 31) - 1;
+    return std::clamp(v, -kMax, kMax);
+}
+std::int64_t Square(std::int64_t v) {
+    v = Saturated(v);
+    return v * v;
+}
+
+// The rule of NearestInDirection, fed one point at a time, so that a search can stop early.
+class TDirectionSearch {
+public:
+    TDirectionSearch(std::int64_t x, std::int64_t y, int from, TDirection direction)
+        : x_(x), y_(y), from_(from), direction_(direction) {}
+
+    // The point at (x, y); indexOf() names it, asked only when the point could be taken.
+    template <class IndexOf> void Consider(std::int64_t x, std::int64_t y, IndexOf&& indexOf) {
+        std::int64_t along = x - x_, across = y - y_;
+        Turn(along, across);
+        const bool spot = along == 0 && across == 0;
+        if (!spot && along <= 0) return;
+        const bool cone = spot || (across < 0 ? -across : across) <= along;
+        // Once there is one within the cone, the others do not count.
+        if (!cone && best_[kCone] >= 0) return;
+        const std::int64_t distance = Square(along) + Square(across);
+        if (!MayTake(kSide, distance) && !(cone && MayTake(kCone, distance))) return;
+        const int index = indexOf();
+        if (index < 0) return;
+        if (spot) {
+            // Markers on one spot follow each other by ID: Right and Down to the later ones.
+            const bool forward = direction_ == TDirection::Right || direction_ == TDirection::Down;
+            if (index == from_ || (forward ? index < from_ : index > from_)) return;
+        }
+        Take(kSide, index, distance);
+        if (cone) Take(kCone, index, distance);
+    }
+
+    // First within 45 degrees of the arrow, so Right does not jump to a point straight above that
+    // lies one pixel to the right; then anywhere on that side (docs/behaviour.md).
+    int Result() const { return best_[kCone] >= 0 ? best_[kCone] : best_[kSide]; }
+
+    // Whether a point in [left, right] x [top, bottom] could still change the result.
+    bool Matters(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
+        std::int64_t alongLo = left - x_, alongHi = right - x_, acrossLo = top - y_, acrossHi = bottom - y_;
+        if (direction_ == TDirection::Up || direction_ == TDirection::Down) {
+            std::swap(alongLo, acrossLo);
+            std::swap(alongHi, acrossHi);
+        }
+        if (direction_ == TDirection::Left || direction_ == TDirection::Up) {
+            std::swap(alongLo, alongHi);
+            alongLo = -alongLo;
+            alongHi = -alongHi;
+        }
+        if (alongHi < 0) return false;
+        const std::int64_t across =
+            acrossLo <= 0 && acrossHi >= 0 ? 0 : std::min(std::abs(acrossLo), std::abs(acrossHi));
+        const std::int64_t least = Square(std::max<std::int64_t>(alongLo, 0)) + Square(across);
+        if (alongHi >= across && (best_[kCone] < 0 || least <= distance_[kCone])) return true;
+        return best_[kCone] < 0 && (best_[kSide] < 0 || least <= distance_[kSide]);
+    }
+
+private:
+    static constexpr int kCone = 0, kSide = 1;
+
+    void Turn(std::int64_t& along, std::int64_t& across) const {
+        if (direction_ == TDirection::Up || direction_ == TDirection::Down) std::swap(along, across);
+        if (direction_ == TDirection::Left || direction_ == TDirection::Up) along = -along;
+    }
+    bool MayTake(int which, std::int64_t distance) const {
+        return best_[which] < 0 || distance <= distance_[which];
+    }
+    // Ties go to the lower index.
+    void Take(int which, int index, std::int64_t distance) {
+        if (best_[which] >= 0 &&
+            (distance > distance_[which] || (distance == distance_[which] && index > best_[which])))
+            return;
+        best_[which] = index;
+        distance_[which] = distance;
+    }
+
+    std::int64_t x_, y_;
+    int from_;
+    TDirection direction_;
+    int best_[2] = {-1, -1};
+    std::int64_t distance_[2] = {0, 0};
+};
+} // namespace
+
 int NearestInDirection(std::span<const TPoint> points, int from, TDirection direction) {
     if (from < 0 || static_cast<std::size_t>(from) >= points.size()) return -1;
-    const TPoint origin = points[from];
-    // First within 45 degrees of the arrow, so Right does not jump to a point straight above
-    // that lies one pixel to the right; then anywhere on that side (docs/behaviour.md).
-    for (const bool cone : {true, false}) {
-        int best = -1;
-        std::int64_t bestDistance = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            std::int64_t along = std::int64_t{points[i].X} - origin.X,
-                         across = std::int64_t{points[i].Y} - origin.Y;
-            if (direction == TDirection::Up || direction == TDirection::Down) std::swap(along, across);
-            if (direction == TDirection::Left || direction == TDirection::Up) along = -along;
-            const int index = static_cast<int>(i);
-            if (along == 0 && across == 0) {
-                // Markers on one spot follow each other by ID: Right and Down to the later ones.
-                const bool forward = direction == TDirection::Right || direction == TDirection::Down;
-                if (index == from || (forward ? index < from : index > from)) continue;
-            } else if (along <= 0 || (cone && (across < 0 ? -across : across) > along)) {
-                continue;
-            }
-            const std::int64_t distance = along * along + across * across;
-            if (best < 0 || distance < bestDistance) {
-                best = index;
-                bestDistance = distance;
-            }
-        }
-        if (best >= 0) return best;
-    }
-    return -1;
+    TDirectionSearch search(points[from].X, points[from].Y, from, direction);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        search.Consider(points[i].X, points[i].Y, [i] { return static_cast<int>(i); });
+    return search.Result();
 }
 
 int TMapNavigator::Count() const {
@@ -120,14 +188,62 @@ void TMapNavigator::Rebuilt() {
     form_.Panel->NavigatorChanged(TChange::Children);
 }
 
+namespace {
+// A search through the panel's grid of buckets, from the centres of the markers (twice the centre,
+// so odd sizes need no rounding): a marker whose bounds lie in an area has its centre there too.
+struct TMarkerWalk {
+    const TMapNavigator* Navigator;
+    TDirectionSearch* Search;
+
+    bool Matters(const TArea& bounds) const {
+        return Search->Matters(2 * bounds.Left, 2 * bounds.Top, 2 * bounds.Right, 2 * bounds.Bottom);
+    }
+    static bool Visit(void* context, TControl* control) {
+        auto& w = *static_cast<TMarkerWalk*>(context);
+        w.Search->Consider(2LL * control->Left() + control->Width(), 2LL * control->Top() + control->Height(),
+                           [&] { return w.Navigator->IndexOf(*control) - 1; });
+        return true;
+    }
+    static bool MayHold(void* context, const TArea& bounds) {
+        return static_cast<TMarkerWalk*>(context)->Matters(bounds);
+    }
+    static bool Enough(void* context, std::span<const TArea> rest) {
+        const auto& w = *static_cast<TMarkerWalk*>(context);
+        return std::none_of(rest.begin(), rest.end(), [&](const TArea& a) { return w.Matters(a); });
+    }
+};
+
+long long FloorHalf(long long v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+} // namespace
+
 int TMapNavigator::Move(TDirection direction) const {
-    const auto& markers = form_.ShapeCities;
-    std::vector<TPoint> centres;
-    centres.reserve(markers.size());
-    // Twice the centre, so odd sizes need no rounding.
-    for (const TShapeCity* m : markers)
-        centres.push_back({2 * m->Left() + m->Width(), 2 * m->Top() + m->Height()});
-    return NearestInDirection(centres, focusedId_, direction);
+    const TShapeCity* from = FocusedMarker();
+    if (!from) return -1;
+    const long long x = 2LL * from->Left() + from->Width(), y = 2LL * from->Top() + from->Height();
+    TDirectionSearch search(x, y, focusedId_, direction);
+    // What every marker whose centre lies on that side, or on the spot itself, meets.
+    constexpr long long kFar = TControlIndex::kFar;
+    TArea region{-kFar, -kFar, kFar, kFar};
+    switch (direction) {
+    case TDirection::Right:
+        region.Left = FloorHalf(x) - 1;
+        break;
+    case TDirection::Left:
+        region.Right = FloorHalf(x) + 1;
+        break;
+    case TDirection::Down:
+        region.Top = FloorHalf(y) - 1;
+        break;
+    case TDirection::Up:
+        region.Bottom = FloorHalf(y) + 1;
+        break;
+    }
+    TMarkerWalk walk{this, &search};
+    form_.Panel->ChildrenAround(from->Left(), from->Top(), region,
+                                {TMarkerWalk::Visit, TMarkerWalk::MayHold, TMarkerWalk::Enough, &walk});
+    return search.Result();
 }
 
 bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {

@@ -1,6 +1,7 @@
 // Loading and building large city lists, and one clock refresh, each beside a yardstick:
 // libcsv and a bare line count for loading, gmtime_r + strftime for the clock texts.
 #include "app/FormMain.h"
+#include "app/MapNavigator.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/PosixFileSystem.h"
 #include "platform/rtl/ErrorReport.h"
@@ -322,6 +323,34 @@ void TypeToFindMiss(benchmark::State& state) {
     FormMain = nullptr;
 }
 BENCHMARK(TypeToFindMiss)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One arrow key on the map: the nearest marker that way, found through the grid of buckets, and the
+// focus moved to it. Every 64 keys the focus jumps to a random marker, so the keys walk all of the map.
+void ArrowKeys(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const TCityFile& city = CityFile(rows);
+    TProgram program(city.folder);
+    program.app.CreateForm(FormMain);
+    TPanel& panel = *FormMain->Panel;
+    TMapNavigator& navigator = FormMain->MapNavigator();
+    const unsigned short keys[] = {vkRight, vkDown, vkLeft, vkUp};
+    std::uint64_t pick = 0x9E3779B97F4A7C15u, n = 0, moved = 0;
+    panel.DispatchKeyDown(vkRight, 0);
+    for (auto _ : state) {
+        if (n % 64 == 0) {
+            pick = pick * 6364136223846793005u + 1442695040888963407u;
+            navigator.SetFocused(1 + static_cast<int>((pick >> 33) % FormMain->ShapeCities.size()));
+        }
+        const int before = navigator.Focused();
+        panel.DispatchKeyDown(keys[n++ % 4], 0);
+        moved += navigator.Focused() != before;
+    }
+    if (program.errors != 0 || FormMain->ShapeCities.size() != static_cast<std::size_t>(rows))
+        state.SkipWithError("not one marker per row");
+    state.counters["moved"] = static_cast<double>(moved) / static_cast<double>(std::max<std::uint64_t>(n, 1));
+    FormMain = nullptr;
+}
+BENCHMARK(ArrowKeys)->Arg(45)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // --- One clock refresh: three time texts -------------------------------------------------------
 

@@ -9,11 +9,15 @@
 #   press             a posted left press and release on a probe marker to line 1's name showing it
 #   press on the map  the same on the open map (no marker under it) to line 1's name changing
 #   move              a posted move over the open map to the status bar showing its place
+#   key               a posted arrow key on the map (Right, Down, Left, Up in turn) to its focus
+#                     event (the focused marker moved)
+#   repeats           1,000 queued Right keys and a move after them, to the status bar showing it
 #   reload            then DIST_DIR's own city list in its place, read by a posted データ呼出, to the
 #                     status bar's count changing; VmRSS 1 s after it
 #   fresh start       the program started again with that list; VmRSS 3 s after its window shows
 #
-# press and move COUNT times each (default 50; latency.cpp, cross-built here), median, min and max.
+# press, move and key COUNT times each (default 50; latency.cpp, cross-built here), median, min and
+# max.
 # Prints a markdown table and writes it to build/bench-wine/interaction.md. Measures only: no goal
 # decides the exit status (0 when it measured, 2 when it could not).
 set -Eeuo pipefail
@@ -129,6 +133,10 @@ result=$(env "${bench_env[@]}" wine "$latency" "$count" 2>>"$log" | tr -d '\r') 
 read -r _ press_med press_min press_max < <(grep '^press ' <<<"$result")
 read -r _ move_med move_min move_max < <(grep '^move ' <<<"$result")
 read -r _ map_med map_min map_max < <(grep '^mappress ' <<<"$result")
+keys=$(env "${bench_env[@]}" wine "$latency" keys "$count" 2>>"$log" | tr -d '\r') ||
+    bench_fail "latency.exe keys failed (see $log)"
+read -r _ key_med key_min key_max < <(grep '^key ' <<<"$keys")
+read -r _ repeats_ms < <(grep '^repeats ' <<<"$keys")
 # Then the shipped list instead, read by データ呼出: what the big set leaves held.
 cp "$dist_dir/citydata.csv" "$run_dir/citydata.csv"
 reloaded=$(env "${bench_env[@]}" wine "$latency" reload 2>>"$log" | tr -d '\r') ||
@@ -157,6 +165,8 @@ fresh_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$prog_pid/status")
     echo "| press -> line 1 name, median of $count (ms) | $press_med (min $press_min, max $press_max) |"
     echo "| press on the open map -> line 1 name, median of $count (ms) | $map_med (min $map_min, max $map_max) |"
     echo "| move -> status bar, median of $count (ms) | $move_med (min $move_min, max $move_max) |"
+    echo "| arrow key -> focus event, median of $count (ms) | $key_med (min $key_min, max $key_max) |"
+    echo "| 1,000 queued arrow keys and a move -> status bar (ms) | $repeats_ms |"
     echo "| reload of the shipped list ($reload_count cities) -> status bar count (ms) | $reload_ms |"
     echo "| VmRSS 1 s after that reload (kB) | $small_rss |"
     echo "| VmRSS 3 s after a fresh start with the shipped list (kB) | $fresh_rss |"

@@ -5,6 +5,10 @@
 // the open part of the map and waits for the status bar to show its place.
 // Each time runs from just before the post to the first reading of the new text; prints one line
 // per kind: "press|mappress|move MEDIAN MIN MAX" in ms.
+// latency.exe keys COUNT: COUNT times posts an arrow key to the map (Right, Down, Left, Up in turn)
+// and waits for the map to say its focused marker moved (EVENT_OBJECT_FOCUS), "key MEDIAN MIN MAX";
+// then posts 1,000 Right keys at once and a move to the open map after them, and times until the
+// status bar shows that move: "repeats MS".
 #include <windows.h>
 
 #include <commctrl.h>
@@ -87,8 +91,8 @@ private:
     void* remote_ = nullptr;
 };
 
-// Posts, then reads until the text shows: ms from just before the post, or -1 after 30 s.
-template <class Post, class Shown> double Time(Post&& post, Shown&& shown) {
+// Posts, then reads until the text shows: ms from just before the post, or -1 after `limit` ms.
+template <class Post, class Shown> double Time(Post&& post, Shown&& shown, double limit = 30000) {
     LARGE_INTEGER start, now;
     QueryPerformanceCounter(&start);
     post();
@@ -96,9 +100,28 @@ template <class Post, class Shown> double Time(Post&& post, Shown&& shown) {
         const bool done = shown();
         QueryPerformanceCounter(&now);
         if (done) return Ms(start, now);
-        if (Ms(start, now) > 30000) return -1;
+        if (Ms(start, now) > limit) return -1;
     }
 }
+
+// The focus events of the map's process, heard in this thread's message loop.
+struct TFocusEvents {
+    static inline LONG heard = 0;
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) { ++heard; }
+    // Pumps until `count` more events than `from` have come; false after 30 s.
+    static bool WaitFor(LONG from, LONG count) {
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        while (heard - from < count) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            if (heard - from >= count) break;
+            if (GetTickCount64() > deadline) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        return true;
+    }
+};
 
 void Report(const char* kind, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -111,7 +134,8 @@ void Report(const char* kind, std::vector<double> ms) {
 
 int wmain(int argc, wchar_t** argv) {
     const bool reload = argc > 1 && std::wstring(argv[1]) == L"reload";
-    const int count = argc > 1 && !reload ? std::max(1, _wtoi(argv[1])) : 50;
+    const bool keys = argc > 1 && std::wstring(argv[1]) == L"keys";
+    const int count = std::max(1, argc > 1 + keys && !reload ? _wtoi(argv[1 + keys]) : 50);
     HWND form = nullptr;
     for (int i = 0; i < 600 && !(form = FindWindowW(nullptr, L"Quillmere")); ++i)
         Sleep(100);
@@ -139,6 +163,51 @@ int wmain(int argc, wchar_t** argv) {
             return 2;
         }
         std::printf("reload %.2f %ls\n", ms, status.Panel(1).c_str());
+        return 0;
+    }
+    if (keys) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(map, &pid);
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr,
+                                             TFocusEvents::Heard, pid, 0, WINEVENT_OUTOFCONTEXT);
+        if (!hook) {
+            std::fprintf(stderr, "latency: SetWinEventHook failed\n");
+            return 2;
+        }
+        const WPARAM arrows[] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
+        std::vector<double> key;
+        for (int i = 0; i < count; ++i) {
+            LARGE_INTEGER start, now;
+            const LONG before = TFocusEvents::heard;
+            QueryPerformanceCounter(&start);
+            PostMessageW(map, WM_KEYDOWN, arrows[i % 4], 1);
+            PostMessageW(map, WM_KEYUP, arrows[i % 4], 0xC0000001);
+            if (!TFocusEvents::WaitFor(before, 1)) {
+                std::fprintf(stderr, "latency: no focus event after key %d\n", i);
+                return 2;
+            }
+            QueryPerformanceCounter(&now);
+            key.push_back(Ms(start, now));
+        }
+        UnhookWinEvent(hook);
+        Report("key", key);
+        // Queued repeats, as a held key sends them: the move after them shows when all are done.
+        const int x = 160, y = 130;
+        wchar_t want[32];
+        std::swprintf(want, 32, L"X:%d , Y:%d ]", x - 2, y - 2);
+        const double ms = Time(
+            [&] {
+                for (int i = 0; i < 1000; ++i)
+                    PostMessageW(map, WM_KEYDOWN, VK_RIGHT, i ? 0x40000001 : 1);
+                PostMessageW(map, WM_KEYUP, VK_RIGHT, 0xC0000001);
+                PostMessageW(map, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+            },
+            [&] { return status.First().find(want) != std::wstring::npos; }, 120000);
+        if (ms < 0) {
+            std::fprintf(stderr, "latency: the status bar did not show %ls within 120 s\n", want);
+            return 2;
+        }
+        std::printf("repeats %.2f\n", ms);
         return 0;
     }
     std::vector<double> press, mapPress, move;

@@ -127,9 +127,66 @@ bool TControlIndex::TopDown(const std::vector<TControl*>& children, const TArea&
 }
 
 TArea TControlIndex::Reach(std::uint32_t cell) const {
-    constexpr long long kFar = 1LL << 40;
     const int x = static_cast<int>(cell % cols_), y = static_cast<int>(cell / cols_);
     const long long l = static_cast<long long>(x) * cell_, t = static_cast<long long>(y) * cell_;
     return {x == 0 ? -kFar : l, y == 0 ? -kFar : t, x == cols_ - 1 ? kFar : l + cell_ + reach_ - 1,
             y == rows_ - 1 ? kFar : t + cell_ + reach_ - 1};
+}
+
+void TControlIndex::Around(const std::vector<TControl*>& children, long long x, long long y,
+                           const TArea& region, const TRingVisitor& visitor) const {
+    if (region.Empty()) return;
+    const std::uint32_t large = static_cast<std::uint32_t>(cols_) * rows_;
+    auto visitCell = [&](std::uint32_t cell, const TArea& reach) {
+        if (start_[cell + 1] == start_[cell]) return true;
+        if (visitor.MayHold && !visitor.MayHold(visitor.Context, reach)) return true;
+        for (std::uint32_t i = start_[cell]; i < start_[cell + 1]; ++i)
+            if (!visitor.Visit(visitor.Context, children[at_[i]])) return false;
+        return true;
+    };
+    if (!visitCell(large, {-kFar, -kFar, kFar, kFar})) return;
+    // The buckets whose children may meet the region, as Cursors finds them for an area.
+    const int rx0 = CellX(region.Left - reach_ + 1), rx1 = CellX(region.Right - 1);
+    const int ry0 = CellY(region.Top - reach_ + 1), ry1 = CellY(region.Bottom - 1);
+    const int cx = CellX(x), cy = CellY(y);
+    // Where the children whose corners lie in buckets x0..x1, y0..y1 reach; the edge buckets
+    // hold every corner beyond them.
+    auto reach = [&](int x0, int y0, int x1, int y1) {
+        return TArea{x0 == 0 ? -kFar : static_cast<long long>(x0) * cell_,
+                     y0 == 0 ? -kFar : static_cast<long long>(y0) * cell_,
+                     x1 == cols_ - 1 ? kFar : (x1 + 1LL) * cell_ + reach_ - 1,
+                     y1 == rows_ - 1 ? kFar : (y1 + 1LL) * cell_ + reach_ - 1};
+    };
+    auto visitAt = [&](int bx, int by) {
+        return visitCell(static_cast<std::uint32_t>(by) * cols_ + bx, reach(bx, by, bx, by));
+    };
+    // The first ring that meets those buckets.
+    const int first = std::max({rx0 - cx, cx - rx1, ry0 - cy, cy - ry1, 0});
+    for (int r = first;; ++r) {
+        const int x0 = std::max(cx - r, rx0), x1 = std::min(cx + r, rx1);
+        const int y0 = std::max(cy - r, ry0), y1 = std::min(cy + r, ry1);
+        if (cy - r >= ry0)
+            for (int bx = x0; bx <= x1; ++bx)
+                if (!visitAt(bx, cy - r)) return;
+        if (r > 0 && cy + r <= ry1)
+            for (int bx = x0; bx <= x1; ++bx)
+                if (!visitAt(bx, cy + r)) return;
+        const int inner0 = std::max(y0, cy - r + 1), inner1 = std::min(y1, cy + r - 1);
+        if (cx - r >= rx0)
+            for (int by = inner0; by <= inner1; ++by)
+                if (!visitAt(cx - r, by)) return;
+        if (r > 0 && cx + r <= rx1)
+            for (int by = inner0; by <= inner1; ++by)
+                if (!visitAt(cx + r, by)) return;
+        if (x0 == rx0 && x1 == rx1 && y0 == ry0 && y1 == ry1) return;
+        // The children left lie in the buckets beyond a side of the square that are not beyond
+        // the region's.
+        TArea rest[4];
+        std::size_t n = 0;
+        if (x0 > rx0) rest[n++] = reach(rx0, ry0, x0 - 1, ry1);
+        if (x1 < rx1) rest[n++] = reach(x1 + 1, ry0, rx1, ry1);
+        if (y0 > ry0) rest[n++] = reach(rx0, ry0, rx1, y0 - 1);
+        if (y1 < ry1) rest[n++] = reach(rx0, y1 + 1, rx1, ry1);
+        if (visitor.Enough && visitor.Enough(visitor.Context, {rest, n})) return;
+    }
 }

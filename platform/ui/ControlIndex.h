@@ -2,6 +2,7 @@
 // Where a container's windowless children lie: a grid of buckets over the container, so that a
 // hit test or a repaint looks only at the children near a point or an area, however many there are.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TControl;
@@ -57,6 +58,24 @@ public:
     // down, until it says stop; `children` is the list the grid was made from. Returns false when
     // the area spans too many buckets to be worth it: the caller walks every child instead.
     bool TopDown(const std::vector<TControl*>& children, const TArea& area, const TVisitor& visitor) const;
+
+    // A walk outward from a point, for nearest-neighbour searches: the children too large for the
+    // buckets first, then bucket by bucket in rings of growing distance from the point's bucket,
+    // only the buckets whose children may meet `region`. Visit looks at one child (false ends the
+    // walk); MayHold, when set, hears an area that the bounds of all children of a bucket lie in
+    // and says whether any of them can matter (else the bucket is left without a look); after each
+    // ring Enough hears up to four areas that the bounds of every child not yet handed out, and
+    // meeting the region, lie in, and ends the walk by returning true.
+    struct TRingVisitor {
+        bool (*Visit)(void* context, TControl* control);
+        bool (*MayHold)(void* context, const TArea& bounds);
+        bool (*Enough)(void* context, std::span<const TArea> rest);
+        void* Context;
+    };
+    void Around(const std::vector<TControl*>& children, long long x, long long y, const TArea& region,
+                const TRingVisitor& visitor) const;
+    // What Around hands Enough and MayHold for an open side.
+    static constexpr long long kFar = 1LL << 40;
 
 private:
     struct TCursor {

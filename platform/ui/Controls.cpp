@@ -387,6 +387,13 @@ void TWinControl::TopDown(const TArea& area, const TControlIndex::TVisitor& visi
     }
 }
 
+void TWinControl::ChildrenAround(long long x, long long y, const TArea& region,
+                                 const TControlIndex::TRingVisitor& visitor) const {
+    if (TControlIndex* index = Index()) return index->Around(controls_, x, y, region, visitor);
+    for (TControl* c : controls_)
+        if (c && !c->IsWindowed() && !visitor.Visit(visitor.Context, c)) return;
+}
+
 TControl* TWinControl::ControlAtPos(int x, int y) const {
     THit hit{x, y, nullptr, &visited_};
     TopDown(TArea{x, y, x + 1LL, y + 1LL}, {THit::Visit, nullptr, &hit});

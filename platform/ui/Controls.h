@@ -280,6 +280,10 @@ public:
     // client, bottom of the stack first: what a repaint of that area draws. A child wholly
     // hidden there by opaque children above it, shown at `dpi`, is left out.
     void PaintOrder(const TArea& area, std::vector<TControl*>& out, int dpi = kPixelsPerInch) const;
+    // The windowless children outward from a point, for a nearest-neighbour search (see
+    // TControlIndex::Around); with few children, all of them in stack order.
+    void ChildrenAround(long long x, long long y, const TArea& region,
+                        const TControlIndex::TRingVisitor& visitor) const;
     // Children looked at by hit tests and paint orders so far: their cost, for measurement.
     std::uint64_t ControlsVisited() const { return visited_; }
 

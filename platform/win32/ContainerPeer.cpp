@@ -101,10 +101,13 @@ void TContainerPeer::Invalidate(const RECT& area) {
             dirty_.push_back(area);
         }
     }
-    if (!flushPending_) {
-        flushPending_ = PostMessageW(Handle(), kMsgFlush, 0, 0) != FALSE;
-        if (!flushPending_) Flush();
-    }
+    RequestFlush();
+}
+
+void TContainerPeer::RequestFlush() {
+    if (flushPending_ || !Handle()) return;
+    flushPending_ = PostMessageW(Handle(), kMsgFlush, 0, 0) != FALSE;
+    if (!flushPending_) Flush();
 }
 
 void TContainerPeer::InvalidateAll() {
@@ -125,6 +128,7 @@ void TContainerPeer::Flush() {
     }
     dirty_.clear();
     dirtyAll_ = false;
+    keyFocus_.Flushed();
 }
 
 void TContainerPeer::PaintBackground(HDC dc, const RECT& client) {

@@ -25,6 +25,7 @@ protected:
     // Batched: many changes in one handler become one repaint.
     void Invalidate(const RECT& area) override;
     void InvalidateAll();
+    void RequestFlush() override;
 
 private:
     HWND Window() const override { return Handle(); }

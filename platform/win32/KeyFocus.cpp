@@ -55,6 +55,14 @@ void TKeyFocus::Paint(HDC dc) {
 void TKeyFocus::Repaint() {
     for (const RECT& r : {painted_, FocusRect(), cursorPainted_, CursorRect()})
         if (!IsRectEmpty(&r)) host_.Invalidate(r);
+    // Each move of a tooltip is a round trip to the display: queued keys move it once.
+    tipPending_ = true;
+    host_.RequestFlush();
+}
+
+void TKeyFocus::Flushed() {
+    if (!tipPending_) return;
+    tipPending_ = false;
     UpdateTip();
 }
 

@@ -14,6 +14,8 @@ public:
         virtual const TScale& Scaling() const = 0;
         virtual HWND ToolTip() = 0;
         virtual void Invalidate(const RECT& area) = 0;
+        // Calls Flushed soon, once for many requests.
+        virtual void RequestFlush() = 0;
         virtual LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
 
     protected:
@@ -32,6 +34,8 @@ public:
     // The window goes without a WM_KILLFOCUS that reaches us: a key tip shown now would stay on the
     // screen, tracked for a window that is no more.
     void DropTip();
+    // The host's batched repaint: the tip follows the focus now, once for a burst of keys.
+    void Flushed();
 
 private:
     bool Shown() const;
@@ -46,5 +50,6 @@ private:
     RECT cursorPainted_{};
     int announced_ = -1; // the child the last focus event named
     HWND tipWindow_ = nullptr;
+    bool tipPending_ = false;
     bool keyboardUsed_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "app/MapNavigator.h"
 
+#include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +72,36 @@ struct TKeyPress {
     unsigned short Key;
     TShiftState Shift = 0;
 };
+
+// The arrows' rule as it was first written, over every point: what the search through the grid of
+// buckets must answer.
+int LinearNearest(const std::vector<TPoint>& points, int from, TDirection direction) {
+    const TPoint origin = points[from];
+    for (const bool cone : {true, false}) {
+        int best = -1;
+        std::int64_t bestDistance = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            std::int64_t along = std::int64_t{points[i].X} - origin.X,
+                         across = std::int64_t{points[i].Y} - origin.Y;
+            if (direction == TDirection::Up || direction == TDirection::Down) std::swap(along, across);
+            if (direction == TDirection::Left || direction == TDirection::Up) along = -along;
+            const int index = static_cast<int>(i);
+            if (along == 0 && across == 0) {
+                const bool forward = direction == TDirection::Right || direction == TDirection::Down;
+                if (index == from || (forward ? index < from : index > from)) continue;
+            } else if (along <= 0 || (cone && (across < 0 ? -across : across) > along)) {
+                continue;
+            }
+            const std::int64_t distance = along * along + across * across;
+            if (best < 0 || distance < bestDistance) {
+                best = index;
+                bestDistance = distance;
+            }
+        }
+        if (best >= 0) return best;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -211,4 +244,58 @@ TEST_F(MapKeys, TheNavigatorReadsTokyoThenEveryMarker) {
     EXPECT_FALSE(nav.Selected(1));
     nav.DoDefaultAction(0); // Tokyo does nothing
     EXPECT_EQ(FormMain->LabelCityName1->Caption(), "北");
+}
+
+TEST_F(MapKeys, ArrowsThroughTheGridOfBucketsAnswerAsTheLinearRuleOnRandomMaps) {
+    const struct {
+        const char* What;
+        int Count;
+        int Left, Top, Right, Bottom; // where the markers' corners fall
+        int OnOneSpot;                // every so many markers share the previous one's place
+    } maps[] = {
+        {"few markers, walked one by one", 40, 0, 0, 360, 181, 7},
+        {"on the map", 3000, 0, 0, 360, 181, 0},
+        {"crowded, many on one spot", 3000, 100, 50, 140, 80, 3},
+        {"beyond the panel on every side", 3000, -2000, -1500, 2400, 1800, 11},
+        {"a thin line", 1500, 150, 0, 153, 181, 0},
+    };
+    std::mt19937 random(24);
+    const unsigned short arrows[] = {vkLeft, vkUp, vkRight, vkDown};
+    const TDirection directions[] = {TDirection::Left, TDirection::Up, TDirection::Right, TDirection::Down};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.What);
+        std::uniform_int_distribution<int> x(m.Left, m.Right), y(m.Top, m.Bottom);
+        std::string file;
+        std::vector<TPoint> centres;
+        for (int i = 0; i < m.Count; ++i) {
+            TPoint corner{x(random), y(random)};
+            if (m.OnOneSpot && i > 0 && i % m.OnOneSpot == 0)
+                corner = {(centres.back().X - 5) / 2, (centres.back().Y - 5) / 2};
+            centres.push_back({2 * corner.X + 5, 2 * corner.Y + 5});
+            file += "c" + std::to_string(i) + ",0," + std::to_string(corner.X) + "," +
+                    std::to_string(corner.Y) + "\r\n";
+        }
+        WriteCityFile(file);
+        StartMainWindow();
+        ASSERT_EQ(FormMain->ShapeCities.size(), static_cast<std::size_t>(m.Count));
+        TMapNavigator& navigator = FormMain->MapNavigator();
+        std::uniform_int_distribution<int> marker(0, m.Count - 1);
+        int differ = 0;
+        for (int trial = 0; trial < 400; ++trial) {
+            const int from = marker(random);
+            const int d = trial % 4;
+            navigator.SetFocused(from + 1);
+            ASSERT_TRUE(FormMain->Panel->DispatchKeyDown(arrows[d], 0));
+            const int expected = LinearNearest(centres, from, directions[d]);
+            const int got = navigator.Focused() - 1;
+            if (got != (expected >= 0 ? expected : from)) {
+                if (++differ <= 5)
+                    ADD_FAILURE() << "from " << from << " direction " << d << ": " << got << ", not "
+                                  << expected;
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        FormMain->Free();
+        FormMain = nullptr;
+    }
 }
