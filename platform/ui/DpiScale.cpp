@@ -26,3 +26,10 @@ TPixels ScalePicture(const TPixels& source, const TDpiScale& scale, int left, in
     }
     return scaled;
 }
+
+bool MeetsAnyArea(const TRect& place, std::span<const TRect> areas) {
+    if (place.Right <= place.Left || place.Bottom <= place.Top) return false;
+    return std::any_of(areas.begin(), areas.end(), [&](const TRect& a) {
+        return place.Left < a.Right && a.Left < place.Right && place.Top < a.Bottom && a.Top < place.Bottom;
+    });
+}

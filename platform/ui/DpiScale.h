@@ -6,7 +6,11 @@
 // (docs/behaviour.md).
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <span>
+#include <utility>
 #include <vector>
 
 struct TDpiScale {
@@ -57,3 +61,37 @@ struct TPixels {
 // source pixel of logical pixel (Logical(Device(left) + x), Logical(Device(top) + y)). The result
 // covers exactly the device pixels of the picture's logical pixels and holds only its colours.
 TPixels ScalePicture(const TPixels& source, const TDpiScale& scale, int left, int top);
+
+// What a dpi message from the system (or any other program) may carry: the same dpi on both axes,
+// from a quarter to ten times 96. Anything else is ignored; a zero would divide by it.
+inline constexpr int kMinDpi = 24;
+inline constexpr int kMaxDpi = 960;
+constexpr bool UsableDpi(int x, int y) {
+    return x == y && x >= kMinDpi && x <= kMaxDpi;
+}
+
+// Whether a window may take a place it is offered: not empty, and at least partly in one of the
+// work areas. Else it keeps its own.
+bool MeetsAnyArea(const TRect& place, std::span<const TRect> areas);
+
+// Things made for one dpi (fonts, scaled pictures, icons), made on the first need and kept until no
+// window has that dpi any more.
+template <class Key, class Value> class TDpiCache {
+public:
+    // The entry for `key` at `dpi`; make() gives it the first time.
+    template <class Make> Value& Get(int dpi, const Key& key, Make&& make) {
+        auto at = entries_.find({dpi, key});
+        if (at == entries_.end()) at = entries_.emplace(std::make_pair(dpi, key), make()).first;
+        return at->second;
+    }
+    // Drops every entry of a dpi not among `dpis`.
+    void Keep(std::span<const int> dpis) {
+        std::erase_if(entries_, [&](const auto& entry) {
+            return std::find(dpis.begin(), dpis.end(), entry.first.first) == dpis.end();
+        });
+    }
+    std::size_t Size() const { return entries_.size(); }
+
+private:
+    std::map<std::pair<int, Key>, Value> entries_;
+};

@@ -133,6 +133,13 @@ void TFormPeer::EnableForms(const std::vector<HWND>& windows) {
         if (IsWindow(w)) EnableWindow(w, TRUE);
 }
 
+void TFormPeer::TrimDpiCaches() {
+    std::vector<int> dpis;
+    for (TFormPeer* f : Forms())
+        if (f->Handle()) dpis.push_back(f->Scale().Dpi);
+    Win32Context().Gdi().KeepDpis(dpis);
+}
+
 HWND TFormPeer::ActiveWindow() {
     HWND active = GetActiveWindow();
     if (active && FromWindow(active)) return active;
@@ -147,6 +154,8 @@ TFormPeer::TFormPeer(TCustomForm& form) : TContainerPeer(form, WindowDpi(nullptr
 TFormPeer::~TFormPeer() {
     Forms().erase(std::remove(Forms().begin(), Forms().end(), this), Forms().end());
     Win32Context().Forget(Form());
+    // Once its windows are gone, which still hold its fonts now.
+    if (HWND hidden = Win32Context().Hidden()) PostMessageW(hidden, kMsgTrim, 0, 0);
     if (gLastActive && gLastActive == Handle()) gLastActive = nullptr;
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
     if (Handle()) SetMenu(Handle(), nullptr);
@@ -231,9 +240,9 @@ void TFormPeer::AttachIcons(int dpi) {
     // The sizes of this window's dpi, which its monitor may not share with the others.
     TGdiCache& gdi = Win32Context().Gdi();
     HICON big = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXICON, dpi),
-                         SystemMetricForDpi(SM_CYICON, dpi));
+                         SystemMetricForDpi(SM_CYICON, dpi), dpi);
     HICON small = gdi.Icon(picture.ResourceName, SystemMetricForDpi(SM_CXSMICON, dpi),
-                           SystemMetricForDpi(SM_CYSMICON, dpi));
+                           SystemMetricForDpi(SM_CYSMICON, dpi), dpi);
     if (big) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
@@ -407,19 +416,32 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!updating_) StoreBounds();
         break;
     case WM_DPICHANGED: {
+        // Any program can send this: only a dpi of both axes that a window can have, and a
+        // suggested place on a screen (docs/behaviour.md).
+        const int dpi = LOWORD(wParam);
+        if (!UsableDpi(dpi, HIWORD(wParam)) || !lParam) return 0;
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+        const int before = Scale().Dpi;
+        RECT now{};
+        GetWindowRect(Handle(), &now);
         // Everything inside at the new factor, then the window takes the place the system suggests
         // (read at the new factor) instead of sizing itself first where it was.
-        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
         keepFrame_ = true;
-        SetDpi(HIWORD(wParam));
+        SetDpi(dpi);
         keepFrame_ = false;
         AttachIcons(Scale().Dpi);
         if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (MeetsAnyArea({suggested.left, suggested.top, suggested.right, suggested.bottom}, WorkAreas()))
+            SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                         suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        else if (Form().BorderStyle == TFormBorderStyle::bsSizeable)
+            SetWindowPos(Handle(), nullptr, 0, 0, MulDiv(now.right - now.left, dpi, before),
+                         MulDiv(now.bottom - now.top, dpi, before),
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
         // A window of fixed size grew by the factor as a whole, frame included; its client area is
         // what the layout needs.
         if (Form().BorderStyle != TFormBorderStyle::bsSizeable) ApplyBounds();
+        TrimDpiCaches();
         return 0;
     }
     case WM_DESTROY:

@@ -28,6 +28,8 @@ public:
     static void EnableForms(const std::vector<HWND>& windows);
     // The window message boxes belong to when no form is named: the active one of the program.
     static HWND ActiveWindow();
+    // Drops what the GDI cache keeps for dpis that no form's window has now.
+    static void TrimDpiCaches();
 
 protected:
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam) override;

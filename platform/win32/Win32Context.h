@@ -10,6 +10,7 @@ class TWin32Peer;
 // Messages the realisation posts to its own windows.
 inline constexpr UINT kMsgFlush = WM_APP + 1;   // a peer's batched repaint or refresh
 inline constexpr UINT kMsgRelease = WM_APP + 2; // forms released by ReleaseLater
+inline constexpr UINT kMsgTrim = WM_APP + 3;    // a form went: the dpi caches trimmed
 
 class TWin32Context {
 public:

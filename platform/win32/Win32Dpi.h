@@ -2,6 +2,12 @@
 // The dpi of a window and the system metrics at a dpi, on systems with and without per-monitor dpi.
 #include "platform/win32/Win32Api.h"
 
+#include "platform/ui/DpiScale.h"
+
+#include <vector>
+
 int WindowDpi(HWND window);
+// The work areas of every monitor.
+std::vector<TRect> WorkAreas();
 // A system metric (SM_CXICON, ...) as a window at that dpi needs it.
 int SystemMetricForDpi(int index, int dpi);

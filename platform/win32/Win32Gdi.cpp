@@ -9,10 +9,8 @@ COLORREF ColorRef(TColor color) {
     return static_cast<COLORREF>(color & 0xFFFFFF);
 }
 
-HFONT TGdiCache::Font(const TFont& font, int dpi) {
-    TFontKey key{font.Name(), font.Height(), font.Style(), font.Charset(), dpi};
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second.get();
+namespace {
+HFONT MakeFont(const TFont& font, int dpi) {
     LOGFONTW lf{};
     lf.lfHeight = TDpiScale{dpi}.Length(font.Height());
     lf.lfWeight = (font.Style() & fsBold) ? FW_BOLD : FW_NORMAL;
@@ -28,9 +26,20 @@ HFONT TGdiCache::Font(const TFont& font, int dpi) {
     std::wstring face = WideFrom932(font.Name());
     face.resize(std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
     std::copy(face.begin(), face.end(), lf.lfFaceName);
-    HFONT handle = CreateFontIndirectW(&lf);
-    if (!handle) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return fonts_.emplace(std::move(key), TFontHandle(handle)).first->second.get();
+    return CreateFontIndirectW(&lf);
+}
+} // namespace
+
+HFONT TGdiCache::Font(const TFont& font, int dpi) {
+    const TFontKey key{font.Name(), font.Height(), font.Style(), font.Charset()};
+    HFONT made = fonts_.Get(dpi, key, [&] { return TFontHandle(MakeFont(font, dpi)); }).get();
+    return made ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void TGdiCache::KeepDpis(std::span<const int> dpis) {
+    fonts_.Keep(dpis);
+    scaled_.Keep(dpis);
+    icons_.Keep(dpis);
 }
 
 HBRUSH TGdiCache::Brush(TColor color) {
@@ -52,9 +61,12 @@ HBITMAP TGdiCache::Bitmap(const AnsiString& name) {
 }
 
 HBITMAP TGdiCache::ScaledBitmap(const AnsiString& name, const TScale& scale, int left, int top) {
-    auto key = std::make_tuple(name, scale.Dpi, left, top);
-    auto it = scaled_.find(key);
-    if (it != scaled_.end()) return it->second.get();
+    return scaled_
+        .Get(scale.Dpi, {name, left, top}, [&] { return TBitmapHandle(MakeScaled(name, scale, left, top)); })
+        .get();
+}
+
+HBITMAP TGdiCache::MakeScaled(const AnsiString& name, const TScale& scale, int left, int top) {
     HBITMAP scaled = nullptr;
     BITMAP info{};
     HBITMAP original = Bitmap(name);
@@ -87,13 +99,15 @@ HBITMAP TGdiCache::ScaledBitmap(const AnsiString& name, const TScale& scale, int
         }
         if (screen) ReleaseDC(nullptr, screen);
     }
-    return scaled_.emplace(std::move(key), TBitmapHandle(scaled)).first->second.get();
+    return scaled;
 }
 
-HICON TGdiCache::Icon(const AnsiString& name, int width, int height) {
-    auto key = std::make_tuple(name, width, height);
-    auto it = icons_.find(key);
-    if (it != icons_.end()) return it->second.get();
+HICON TGdiCache::Icon(const AnsiString& name, int width, int height, int dpi) {
+    return icons_.Get(dpi, {name, width, height}, [&] { return TIconHandle(MakeIcon(name, width, height)); })
+        .get();
+}
+
+HICON TGdiCache::MakeIcon(const AnsiString& name, int width, int height) {
     std::wstring wide = WideFrom932(name);
     // Shrinks the next larger image of the icon where none has the size; LoadImage may enlarge a
     // smaller one. Only the common controls of version 6 have it.
@@ -107,7 +121,7 @@ HICON TGdiCache::Icon(const AnsiString& name, int width, int height) {
     HICON icon = nullptr;
     if (!loadScaledDown || FAILED(loadScaledDown(instance_, wide.c_str(), width, height, &icon)))
         icon = static_cast<HICON>(LoadImageW(instance_, wide.c_str(), IMAGE_ICON, width, height, 0));
-    return icons_.emplace(std::move(key), TIconHandle(icon)).first->second.get();
+    return icon;
 }
 
 namespace {
@@ -172,7 +186,7 @@ void PaintImage(HDC dc, const TImage& image, const TScale& scale, TGdiCache& cac
     if (picture.Kind == TPicture::TKind::Icon) {
         int w = scale.Length(picture.Width > 0 ? picture.Width : 32);
         int h = scale.Length(picture.Height > 0 ? picture.Height : 32);
-        if (HICON icon = cache.Icon(picture.ResourceName, w, h)) {
+        if (HICON icon = cache.Icon(picture.ResourceName, w, h, scale.Dpi)) {
             // Drawn at its own size from the top-left corner, cut off at the image's bounds.
             SaveDC(dc);
             IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);

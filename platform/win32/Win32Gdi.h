@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Handles.h"
 
 #include <map>
+#include <span>
 #include <tuple>
 
 // The layout is in 96-dpi pixels; a window at another dpi scales it (platform/ui/DpiScale.h).
@@ -29,16 +30,24 @@ public:
     // That bitmap as it shows at logical (left, top) of its parent at this scale (DpiScale.h's
     // ScalePicture), made once and kept; null when there is none.
     HBITMAP ScaledBitmap(const AnsiString& name, const TScale& scale, int left, int top);
-    HICON Icon(const AnsiString& name, int width, int height);
+    // An icon at the given size, for a window at `dpi`.
+    HICON Icon(const AnsiString& name, int width, int height, int dpi);
+    // Drops the fonts, scaled pictures and icons made for any other dpi: a window at a dpi once
+    // gone would keep them (megabytes for a scaled map) to the end.
+    void KeepDpis(std::span<const int> dpis);
 
 private:
-    using TFontKey = std::tuple<AnsiString, int, TFontStyles, TFontCharset, int>;
+    HBITMAP MakeScaled(const AnsiString& name, const TScale& scale, int left, int top);
+    HICON MakeIcon(const AnsiString& name, int width, int height);
+
+    using TFontKey = std::tuple<AnsiString, int, TFontStyles, TFontCharset>;
+    using TPictureKey = std::tuple<AnsiString, int, int>;
     HINSTANCE instance_;
-    std::map<TFontKey, TFontHandle> fonts_;
+    TDpiCache<TFontKey, TFontHandle> fonts_;
     std::map<COLORREF, TBrushHandle> brushes_;
     std::map<AnsiString, TBitmapHandle> bitmaps_;
-    std::map<std::tuple<AnsiString, int, int, int>, TBitmapHandle> scaled_;
-    std::map<std::tuple<AnsiString, int, int>, TIconHandle> icons_;
+    TDpiCache<TPictureKey, TBitmapHandle> scaled_;
+    TDpiCache<TPictureKey, TIconHandle> icons_;
 };
 
 // A 3D frame `width` pixels wide just inside rect: top and left in one colour, bottom and right in

@@ -38,6 +38,10 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
             Win32Context().ProcessReleases();
             return 0;
         }
+        if (msg == kMsgTrim) {
+            TFormPeer::TrimDpiCaches();
+            return 0;
+        }
     }
     return DefWindowProcW(window, msg, wParam, lParam);
 }

@@ -53,7 +53,8 @@ const wchar_t kUsage[] =
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
     L"  uifonts TEXT                  check that the title bar, menu and message box fonts have a\n"
     L"                                glyph for every character of TEXT\n"
-    L"  dpi TITLE FROM TO             send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
+    L"  dpi TITLE FROM TO [X Y]       send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
+    L"                                (the suggested place's top-left at X, Y when given; TO may be 0)\n"
     L"  type TITLE KEY...             bring the window forward, then type keys as the keyboard would:\n"
     L"                                tab, return, space, left, up, right, down, home, end, apps, f10,\n"
     L"                                escape, a letter; shift+KEY, ctrl+KEY, alt+KEY; char:TEXT types\n"
@@ -764,13 +765,20 @@ void CmdDpi(const Options& options) {
     Target t = WaitTarget(options, next);
     long from = ToLong(Arg(options, next++, L"from dpi"), L"from dpi");
     long to = ToLong(Arg(options, next++, L"to dpi"), L"to dpi");
+    std::optional<POINT> at;
+    if (next < options.args.size()) {
+        at = POINT{ToLong(Arg(options, next, L"x"), L"x"), ToLong(Arg(options, next + 1, L"y"), L"y")};
+        next += 2;
+    }
     NoMoreArgs(options, next);
-    if (from <= 0 || to <= 0 || to > 0xFFFF) throw UsageError{L"not a dpi"};
+    // Any value a message can carry, as another program may send it.
+    if (from <= 0 || to < 0 || to > 0xFFFF) throw UsageError{L"not a dpi"};
     RECT window{};
     if (!GetWindowRect(t.top, &window)) throw Failure{L"cannot read the window's rectangle"};
     RECT suggested = window;
-    suggested.right = window.left + MulDiv(window.right - window.left, to, from);
-    suggested.bottom = window.top + MulDiv(window.bottom - window.top, to, from);
+    if (at) OffsetRect(&suggested, at->x - window.left, at->y - window.top);
+    suggested.right = suggested.left + MulDiv(window.right - window.left, to, from);
+    suggested.bottom = suggested.top + MulDiv(window.bottom - window.top, to, from);
     RemoteBuffer buffer(t.top, sizeof suggested);
     buffer.Write(&suggested, sizeof suggested);
     DWORD_PTR ignored = 0;
