@@ -564,13 +564,16 @@ TEST_F(FormGridWindow, AClosedWindowIsFreedOnceItsHandlerHasReturned) {
 }
 
 TEST_F(FormGridWindow, AWindowClosedUnderItsQuestionIsFreedOnlyAfterItsHandlerAndDoesNothingMore) {
+    // データ適応 asks nothing; its box is the refusal of the empty row that 新規 leaves.
     const struct {
         TButton* TFormGrid::*Button;
         const char* Caption;
+        bool AddNewRow;
     } cases[] = {
-        {&TFormGrid::BtnDel, "データ削除"},
-        {&TFormGrid::BtnSet, "データ登録"},
-        {&TFormGrid::BtnSave, "データ保存"},
+        {&TFormGrid::BtnDel, "データ削除", false},
+        {&TFormGrid::BtnSet, "データ登録", false},
+        {&TFormGrid::BtnSave, "データ保存", false},
+        {&TFormGrid::BtnExec, "Quillmere", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Caption);
@@ -579,6 +582,8 @@ TEST_F(FormGridWindow, AWindowClosedUnderItsQuestionIsFreedOnlyAfterItsHandlerAn
         form->StringGrid->SetRow(2);
         form->StringGrid->DblClick();
         form->Edit1->SetText("Z");
+        if (c.AddNewRow) Press(form->BtnNew);
+        const std::vector<AnsiString> grid = GridRows();
         int destroyed = 0;
         form->OnDestroy = [&](TObject*) { ++destroyed; };
         // Another program closes the window while the question is open; the question's own loop
@@ -593,8 +598,9 @@ TEST_F(FormGridWindow, AWindowClosedUnderItsQuestionIsFreedOnlyAfterItsHandlerAn
         ASSERT_EQ(headless.Boxes.size(), 1u);
         EXPECT_EQ(headless.Boxes[0].Caption, c.Caption);
         EXPECT_EQ(destroyed, 0);
-        EXPECT_EQ(GridRows(), kFiveRows);
+        EXPECT_EQ(GridRows(), grid);
         EXPECT_EQ(TableRows().front(), "A,1,10,11");
+        EXPECT_EQ(applied, 0);
         EXPECT_EQ(FileBytes(), kFiveCities);
         headless.ProcessReleases();
         EXPECT_EQ(destroyed, 1);
