@@ -218,11 +218,12 @@ long long FloorHalf(long long v) {
 }
 } // namespace
 
-int TMapNavigator::Move(TDirection direction) const {
-    const TShapeCity* from = FocusedMarker();
+int TMapNavigator::InDirection(int index, TDirection direction) const {
+    const TControl* from = Child(index);
     if (!from) return -1;
+    // Tokyo stands apart from the cities: from it every city marker on that side counts.
     const long long x = 2LL * from->Left() + from->Width(), y = 2LL * from->Top() + from->Height();
-    TDirectionSearch search(x, y, focusedId_, direction);
+    TDirectionSearch search(x, y, index - 1, direction);
     // What every marker whose centre lies on that side, or on the spot itself, meets.
     constexpr long long kFar = TControlIndex::kFar;
     TArea region{-kFar, -kFar, kFar, kFar};
@@ -243,7 +244,8 @@ int TMapNavigator::Move(TDirection direction) const {
     TMarkerWalk walk{this, &search};
     form_.Panel->ChildrenAround(from->Left(), from->Top(), region,
                                 {TMarkerWalk::Visit, TMarkerWalk::MayHold, TMarkerWalk::Enough, &walk});
-    return search.Result();
+    const int id = search.Result();
+    return id >= 0 ? id + 1 : -1;
 }
 
 bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
@@ -255,16 +257,16 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
     int to = -1;
     switch (key) {
     case vkLeft:
-        to = Move(TDirection::Left);
+        to = InDirection(focusedId_ + 1, TDirection::Left) - 1;
         break;
     case vkRight:
-        to = Move(TDirection::Right);
+        to = InDirection(focusedId_ + 1, TDirection::Right) - 1;
         break;
     case vkUp:
-        to = Move(TDirection::Up);
+        to = InDirection(focusedId_ + 1, TDirection::Up) - 1;
         break;
     case vkDown:
-        to = Move(TDirection::Down);
+        to = InDirection(focusedId_ + 1, TDirection::Down) - 1;
         break;
     case vkHome:
         to = 0;

@@ -11,8 +11,6 @@
 class TFormMain;
 class TShapeCity;
 
-enum class TDirection { Left, Up, Right, Down };
-
 struct TPoint {
     int X = 0, Y = 0;
 };
@@ -40,6 +38,8 @@ public:
     bool KeyDown(unsigned short key, TShiftState shift) override;
     bool KeyPress(std::string_view character, std::uint32_t ms) override;
     TRect CursorLine() const override;
+    // The nearest city marker in a direction, as the arrows choose it.
+    int InDirection(int index, TDirection direction) const override;
 
     // The markers were made anew: the focus goes to line 1's marker.
     void Rebuilt();
@@ -49,7 +49,6 @@ public:
 private:
     void Focus(int id);
     void FocusByKey(int id);
-    int Move(TDirection direction) const;
 
     TFormMain& form_;
     int focusedId_ = -1;

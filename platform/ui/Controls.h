@@ -234,6 +234,8 @@ public:
     using TControl::TControl;
 };
 
+enum class TDirection { Left, Up, Right, Down };
+
 // The windowless children of a container that the keyboard and accessibility clients reach, in
 // reading order, and what choosing one does. The container's owner decides which they are.
 class TChildNavigator {
@@ -259,6 +261,8 @@ public:
     // A keyboard cursor of the navigator's own: a vertical line over the container, in client
     // coordinates; empty when there is none.
     virtual TRect CursorLine() const { return {}; }
+    // The child an arrow in that direction goes to from `index`; -1 for none.
+    virtual int InDirection(int /*index*/, TDirection /*direction*/) const { return -1; }
 };
 
 class TWinControl : public TControl {

@@ -46,7 +46,7 @@ void TGridModel::SetColCount(int count) {
     if (count == colCount_) return;
     Resize(count, rowCount_);
     if (fixedCols_ >= count) fixedCols_ = count - 1;
-    GridChanged();
+    GridChanged(false);
 }
 
 void TGridModel::SetRowCount(int count) {
@@ -54,26 +54,26 @@ void TGridModel::SetRowCount(int count) {
     if (count == rowCount_) return;
     Resize(colCount_, count);
     if (fixedRows_ >= count) fixedRows_ = count - 1;
-    GridChanged();
+    GridChanged(true);
 }
 
 void TGridModel::SetFixedCols(int count) {
     if (count < 0 || count >= colCount_) ThrowIndex(count);
     if (count == fixedCols_) return;
     fixedCols_ = count;
-    GridChanged();
+    GridChanged(false);
 }
 
 void TGridModel::SetFixedRows(int count) {
     if (count < 0 || count >= rowCount_) ThrowIndex(count);
     if (count == fixedRows_) return;
     fixedRows_ = count;
-    GridChanged();
+    GridChanged(false);
 }
 
 void TGridModel::SetCells(int col, int row, std::string_view text) {
     texts_.Set(IndexOf(col, row), text);
-    GridChanged();
+    GridChanged(false);
 }
 
 void TGridModel::StartFill(int firstRow, std::size_t textBytes) {
@@ -84,5 +84,5 @@ void TGridModel::StartFill(int firstRow, std::size_t textBytes) {
 
 void TGridModel::EndFill() {
     texts_.ShrinkToFit();
-    GridChanged();
+    GridChanged(true);
 }

@@ -38,8 +38,9 @@ public:
     void EndFill();
 
 protected:
-    // Called after every change of a count or a cell; a visible grid repaints here.
-    virtual void GridChanged() {}
+    // Called after every change of a count or a cell; a visible grid repaints here. rows: the rows
+    // were added, removed or filled anew, which screen readers are told.
+    virtual void GridChanged(bool /*rows*/) {}
 
 private:
     std::size_t IndexOf(int col, int row) const {

@@ -60,9 +60,9 @@ void TStringGrid::KeepCurrentInside() {
     topRow_ = std::clamp(topRow_, lowRow, RowCount() - 1);
 }
 
-void TStringGrid::GridChanged() {
+void TStringGrid::GridChanged(bool rows) {
     KeepCurrentInside();
-    Changed(TChange::Content);
+    Changed(rows ? TChange::Children : TChange::Content);
 }
 
 bool TStringGrid::KeyDown(unsigned short key, TShiftState shift) {

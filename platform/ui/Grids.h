@@ -38,7 +38,7 @@ public:
     bool KeyDown(unsigned short key, TShiftState shift) override;
 
 protected:
-    void GridChanged() override;
+    void GridChanged(bool rows) override;
 
 private:
     void KeepCurrentInside();

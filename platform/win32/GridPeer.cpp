@@ -243,6 +243,8 @@ void TGridPeer::ContentChanged(TChange what) {
         ScrollIntoView();
         NotifyCellFocus();
     }
+    // Told once the rows settle: a fill of many rows is one change.
+    if (what == TChange::Children) rowsChanged_ = true;
     RequestRefresh();
 }
 
@@ -403,6 +405,10 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (g.Row() != knownRow_ || g.Col() != knownCol_) ScrollIntoView();
         UpdateScrollBars();
         InvalidateRect(Handle(), nullptr, FALSE);
+        if (rowsChanged_) {
+            rowsChanged_ = false;
+            NotifyWinEvent(EVENT_OBJECT_REORDER, Handle(), OBJID_CLIENT, CHILDID_SELF);
+        }
         return 0;
     case WM_SIZE:
         UpdateScrollBars();

@@ -42,6 +42,7 @@ private:
     int leftOffset_ = 0; // scrolled-away pixels of the scrollable columns
     int knownRow_ = -1, knownCol_ = -1;
     bool refreshPending_ = false;
+    bool rowsChanged_ = false; // a reorder event is due with the refresh
     bool inScrollUpdate_ = false;
     bool focused_ = false;
 };

@@ -62,6 +62,19 @@ void SetEmpty(VARIANT* v) {
     v->vt = VT_EMPTY;
 }
 
+TDirection Direction(LONG navdir) {
+    switch (navdir) {
+    case NAVDIR_UP:
+        return TDirection::Up;
+    case NAVDIR_DOWN:
+        return TDirection::Down;
+    case NAVDIR_LEFT:
+        return TDirection::Left;
+    default:
+        return TDirection::Right;
+    }
+}
+
 // The reference count and the dispatch part that no client of ours needs.
 template <class Self> class TAccessibleBase : public IAccessible {
 public:
@@ -95,30 +108,36 @@ public:
         return E_NOTIMPL;
     }
     // What none of ours has: a value, help, shortcuts, a selection of several, changes by the client.
+    // An object whose window, row or children are gone fails these too, as it fails every call.
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
         if (value) *value = nullptr;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
         if (help) *help = nullptr;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
         if (file) *file = nullptr;
         if (topic) *topic = 0;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* keys) override {
         if (keys) *keys = nullptr;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (selection) SetEmpty(selection);
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return Live() ? E_NOTIMPL : E_FAIL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return Live() ? E_NOTIMPL : E_FAIL; }
     virtual ~TAccessibleBase() = default;
+
+protected:
+    bool Live() const { return static_cast<const Self*>(this)->Alive(); }
+    // What a member that none of ours has answers.
+    HRESULT Missing() const { return Live() ? DISP_E_MEMBERNOTFOUND : E_FAIL; }
 
 private:
     std::atomic<ULONG> refs_{1};
@@ -238,18 +257,20 @@ public:
         SetEmpty(end);
         int index;
         if (HRESULT r = Index(start, index); r != S_OK) return r;
-        const int count = Navigator()->Count();
+        TChildNavigator* nav = Navigator();
+        const int count = nav->Count();
         int to = -2;
         if (index < 0 && direction == NAVDIR_FIRSTCHILD)
             to = 0;
         else if (index < 0 && direction == NAVDIR_LASTCHILD)
             to = count - 1;
-        else if (index >= 0 &&
-                 (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN || direction == NAVDIR_RIGHT))
+        else if (index >= 0 && direction == NAVDIR_NEXT)
             to = index + 1;
-        else if (index >= 0 &&
-                 (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP || direction == NAVDIR_LEFT))
+        else if (index >= 0 && direction == NAVDIR_PREVIOUS)
             to = index - 1;
+        else if (index >= 0 && direction >= NAVDIR_UP && direction <= NAVDIR_RIGHT)
+            // By place, as the arrow keys move.
+            to = nav->InDirection(index, Direction(direction));
         if (to == -2) return index < 0 ? DISP_E_MEMBERNOTFOUND : S_FALSE;
         if (to < 0 || to >= count) return S_FALSE;
         SetI4(end, to + 1);
@@ -281,6 +302,8 @@ public:
         });
         return S_OK;
     }
+
+    bool Alive() const { return Navigator() != nullptr; }
 
 private:
     TWin32Peer* Peer() const { return IsWindow(window_) ? TWin32Peer::FromHandle(window_) : nullptr; }
@@ -361,6 +384,8 @@ public:
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return inner_->accDoDefaultAction(c); }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR n) override { return inner_->put_accName(c, n); }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR v) override { return inner_->put_accValue(c, v); }
+    // Every call goes to the system's object, which knows when its window is gone.
+    bool Alive() const { return true; }
 
 private:
     HWND window_;
@@ -376,7 +401,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
         *parent = nullptr;
-        if (!Peer()) return E_FAIL;
+        if (!Alive()) return E_FAIL;
         if (row_ >= 0) {
             *parent = new TGridAccessible(window_, -1);
             return S_OK;
@@ -386,8 +411,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
+        *count = 0;
+        if (!Alive()) return E_FAIL;
         TAccessibleGridView* peer = Peer();
-        if (!peer) return E_FAIL;
         *count = row_ < 0 ? peer->Grid().RowCount() : peer->Grid().ColCount();
         return S_OK;
     }
@@ -416,7 +442,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
         if (text) *text = nullptr;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
@@ -456,18 +482,17 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         SetEmpty(focus);
-        TAccessibleGridView* peer = Peer();
-        if (!peer) return E_FAIL;
-        const TStringGrid& g = peer->Grid();
+        if (!Alive()) return E_FAIL;
+        const TStringGrid& g = Peer()->Grid();
         if (GetFocus() != window_ || (row_ >= 0 && row_ != g.Row())) return S_FALSE;
         SetI4(focus, row_ < 0 ? GridCellChildId(g, g.Col(), g.Row()) : g.Col() + 1);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
         if (action) *action = nullptr;
-        return DISP_E_MEMBERNOTFOUND;
+        return Missing();
     }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return Live() ? E_NOTIMPL : E_FAIL; }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
@@ -500,8 +525,8 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
         SetEmpty(hit);
+        if (!Alive()) return E_FAIL;
         TAccessibleGridView* peer = Peer();
-        if (!peer) return E_FAIL;
         POINT p{x, y};
         ScreenToClient(window_, &p);
         const TStringGrid& g = peer->Grid();
@@ -532,7 +557,12 @@ public:
         SetI4(hit, CHILDID_SELF);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return Missing(); }
+    // The grid's window is there, and for a row's object its row.
+    bool Alive() const {
+        TAccessibleGridView* peer = Peer();
+        return peer && row_ < peer->Grid().RowCount();
+    }
 
 private:
     struct TPart {
@@ -551,7 +581,7 @@ private:
         if (child.vt != VT_I4) return E_INVALIDARG;
         const TStringGrid& g = peer->Grid();
         const LONG id = child.lVal, rows = g.RowCount(), cols = g.ColCount();
-        if (row_ >= 0 && row_ >= rows) return E_FAIL; // the row went
+        if (row_ >= rows) return E_FAIL; // the row went
         if (id == CHILDID_SELF) {
             if (row_ >= 0) part = {TPart::Row, row_, -1};
             return S_OK;

@@ -64,8 +64,14 @@ const wchar_t kUsage[] =
     L"                                then its children, one a line, indented\n"
     L"  acc TITLE [SEL] hit X Y       the child at a point of the window's client area\n"
     L"  acc TITLE [SEL] do CHILD      its child's default action\n"
-    L"type, command and button take --events: print the focus and reorder events the window's process\n"
-    L"raised meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
+    L"  acc TITLE [SEL] navigate CHILD up|down|left|right|next|previous\n"
+    L"                                the child accNavigate goes to from CHILD, or \"none\"\n"
+    L"  acc TITLE [SEL] held ID then COMMAND ARGS... [then COMMAND ARGS...]\n"
+    L"                                hold its child object ID (get_accChild), print its name, run\n"
+    L"                                the commands, then print what each IAccessible call of the\n"
+    L"                                held object answers: the call and its HRESULT, one a line\n"
+    L"type, command, button and press take --events: print the focus and reorder events the window's\n"
+    L"process raised meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status, msgbox and count take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -739,6 +745,7 @@ void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Does `act`; with --events, also prints the focus and reorder events that top's process raised.
 void WithEvents(const Options& options, HWND top, const std::function<void()>& act);
+void Dispatch(const std::wstring& command, const Options& options);
 
 // click, down, up: posted button messages, preceded by a move to the point as a real mouse would.
 void CmdMouse(const Options& options, const std::wstring& command) {
@@ -913,8 +920,10 @@ void CmdPress(const Options& options) {
     NoMoreArgs(options, next);
     HWND button = PollUntil(Deadline(options.timeoutMs), [&] { return FindButton(t.top, which); });
     if (!button) throw Failure{L"no button " + which + L" in the dialog"};
-    PressButton(button);
-    WaitClosed(options, t.top);
+    WithEvents(options, t.top, [&] {
+        PressButton(button);
+        WaitClosed(options, t.top);
+    });
 }
 
 void CmdButton(const Options& options) {
@@ -1157,6 +1166,64 @@ void Dump(IAccessible* acc, HWND origin, int depth) {
     }
 }
 
+// Every call of an object, as a client holding it would make them.
+void PrintHeldAnswers(IAccessible* acc) {
+    const VARIANT self = ChildId(CHILDID_SELF);
+    auto line = [](const wchar_t* call, HRESULT r) {
+        wchar_t hex[16];
+        std::swprintf(hex, 16, L"0x%08lX", static_cast<unsigned long>(r));
+        Print(std::wstring(call) + L" " + hex);
+    };
+    IDispatch* dispatch = nullptr;
+    BSTR text = nullptr;
+    VARIANT v;
+    LONG n = 0, l = 0, t = 0, w = 0, h = 0;
+    auto clear = [&] {
+        if (dispatch) dispatch->Release();
+        dispatch = nullptr;
+        if (text) SysFreeString(text);
+        text = nullptr;
+        VariantClear(&v);
+    };
+    VariantInit(&v);
+    line(L"get_accParent", acc->get_accParent(&dispatch));
+    clear();
+    line(L"get_accChildCount", acc->get_accChildCount(&n));
+    line(L"get_accChild", acc->get_accChild(ChildId(1), &dispatch));
+    clear();
+    line(L"get_accName", acc->get_accName(self, &text));
+    clear();
+    line(L"get_accValue", acc->get_accValue(self, &text));
+    clear();
+    line(L"get_accDescription", acc->get_accDescription(self, &text));
+    clear();
+    line(L"get_accRole", acc->get_accRole(self, &v));
+    clear();
+    line(L"get_accState", acc->get_accState(self, &v));
+    clear();
+    line(L"get_accHelp", acc->get_accHelp(self, &text));
+    clear();
+    line(L"get_accHelpTopic", acc->get_accHelpTopic(&text, self, &n));
+    clear();
+    line(L"get_accKeyboardShortcut", acc->get_accKeyboardShortcut(self, &text));
+    clear();
+    line(L"get_accFocus", acc->get_accFocus(&v));
+    clear();
+    line(L"get_accSelection", acc->get_accSelection(&v));
+    clear();
+    line(L"get_accDefaultAction", acc->get_accDefaultAction(self, &text));
+    clear();
+    line(L"accSelect", acc->accSelect(SELFLAG_TAKEFOCUS, self));
+    line(L"accLocation", acc->accLocation(&l, &t, &w, &h, self));
+    line(L"accNavigate", acc->accNavigate(NAVDIR_NEXT, self, &v));
+    clear();
+    line(L"accHitTest", acc->accHitTest(0, 0, &v));
+    clear();
+    line(L"accDoDefaultAction", acc->accDoDefaultAction(self));
+    line(L"put_accName", acc->put_accName(self, nullptr));
+    line(L"put_accValue", acc->put_accValue(self, nullptr));
+}
+
 void CmdAccessible(const Options& options) {
     size_t next = 0;
     Target t = WaitTarget(options, next);
@@ -1183,6 +1250,51 @@ void CmdAccessible(const Options& options) {
         LONG id = ToLong(Arg(options, next, L"child"), L"child");
         NoMoreArgs(options, next + 1);
         if (FAILED(acc->accDoDefaultAction(ChildId(id)))) throw Failure{L"the default action failed"};
+    } else if (what == L"navigate") {
+        LONG id = ToLong(Arg(options, next, L"child"), L"child");
+        const std::wstring& way = Arg(options, next + 1, L"direction");
+        NoMoreArgs(options, next + 2);
+        static const struct {
+            const wchar_t* name;
+            LONG dir;
+        } kWays[] = {{L"up", NAVDIR_UP},       {L"down", NAVDIR_DOWN}, {L"left", NAVDIR_LEFT},
+                     {L"right", NAVDIR_RIGHT}, {L"next", NAVDIR_NEXT}, {L"previous", NAVDIR_PREVIOUS}};
+        LONG dir = 0;
+        for (const auto& w : kWays)
+            if (way == w.name) dir = w.dir;
+        if (!dir) throw UsageError{L"not a direction: " + way};
+        VARIANT end;
+        VariantInit(&end);
+        const HRESULT r = acc->accNavigate(dir, ChildId(id), &end);
+        if (FAILED(r)) throw Failure{L"accNavigate failed"};
+        if (r == S_FALSE || end.vt != VT_I4)
+            Print(L"none");
+        else
+            Print(Describe(acc.Get(), end.lVal, t.top));
+        VariantClear(&end);
+    } else if (what == L"held") {
+        LONG id = ToLong(Arg(options, next++, L"child"), L"child");
+        ComPtr<IDispatch> child;
+        if (acc->get_accChild(ChildId(id), child.Out()) != S_OK || !child)
+            throw Failure{L"no child object " + std::to_wstring(id)};
+        ComPtr<IAccessible> held;
+        if (FAILED(child->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(held.Out()))) || !held)
+            throw Failure{L"the child object is no IAccessible"};
+        BSTR name = nullptr;
+        Print(L"name " + (held->get_accName(ChildId(CHILDID_SELF), &name) == S_OK ? Taken(name) : L"?"));
+        // The commands to run meanwhile, each after "then".
+        while (next < options.args.size()) {
+            if (options.args[next++] != L"then" || next >= options.args.size())
+                throw UsageError{L"held takes \"then COMMAND ARGS...\""};
+            // With the options given to acc (--equals for a text to wait for).
+            Options nested = options;
+            nested.args.clear();
+            const std::wstring command = options.args[next++];
+            while (next < options.args.size() && options.args[next] != L"then")
+                nested.args.push_back(options.args[next++]);
+            Dispatch(command, nested);
+        }
+        PrintHeldAnswers(held.Get());
     } else {
         throw UsageError{L"not an acc query: " + what};
     }
@@ -1323,8 +1435,14 @@ Options ParseOptions(int argc, wchar_t** argv, std::wstring& command) {
 int Run(int argc, wchar_t** argv) {
     std::wstring command;
     Options options = ParseOptions(argc, argv, command);
-    if (options.events && command != L"type" && command != L"command" && command != L"button")
-        throw UsageError{L"--events goes with type, command or button"};
+    if (options.events && command != L"type" && command != L"command" && command != L"button" &&
+        command != L"press")
+        throw UsageError{L"--events goes with type, command, button or press"};
+    Dispatch(command, options);
+    return 0;
+}
+
+void Dispatch(const std::wstring& command, const Options& options) {
     if (command == L"wait")
         CmdWait(options);
     else if (command == L"gone")
@@ -1369,7 +1487,6 @@ int Run(int argc, wchar_t** argv) {
         CmdAccessible(options);
     else
         throw UsageError{command.empty() ? L"missing command" : L"unknown command " + command};
-    return 0;
 }
 
 } // namespace

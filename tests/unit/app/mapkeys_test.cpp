@@ -299,3 +299,30 @@ TEST_F(MapKeys, ArrowsThroughTheGridOfBucketsAnswerAsTheLinearRuleOnRandomMaps) 
         FormMain = nullptr;
     }
 }
+
+TEST_F(MapKeys, EachDirectionOfTheNavigatorIsWhereTheArrowGoes) {
+    WriteCityFile(kCompass);
+    StartMainWindow();
+    TMapNavigator& navigator = FormMain->MapNavigator();
+    // From 中央 (child 1) to 東, 北, 西 and 南; from Tokyo, right of them all, left to 東.
+    const struct {
+        int From;
+        TDirection Direction;
+        int To;
+    } named[] = {
+        {1, TDirection::Right, 2}, {1, TDirection::Up, 4},   {1, TDirection::Left, 3},
+        {1, TDirection::Down, 5},  {0, TDirection::Left, 2}, {0, TDirection::Right, -1},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(navigator.InDirection(c.From, c.Direction), c.To)
+            << c.From << " " << static_cast<int>(c.Direction);
+    const unsigned short arrows[] = {vkLeft, vkUp, vkRight, vkDown};
+    const TDirection directions[] = {TDirection::Left, TDirection::Up, TDirection::Right, TDirection::Down};
+    for (int from = 1; from < navigator.Count(); ++from)
+        for (int d = 0; d < 4; ++d) {
+            const int to = navigator.InDirection(from, directions[d]);
+            navigator.SetFocused(from);
+            ASSERT_TRUE(FormMain->Panel->DispatchKeyDown(arrows[d], 0));
+            EXPECT_EQ(navigator.Focused(), to >= 0 ? to : from) << from << " " << d;
+        }
+}

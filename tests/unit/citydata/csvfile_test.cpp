@@ -330,7 +330,7 @@ TEST_F(CsvFile, LoaderReportsFailuresAndKeepsWhatItMust) {
 TEST_F(CsvFile, LoaderTurnsEveryErrorIntoAReport) {
     struct ThrowingGrid : TGridModel {
         std::function<void()> raise;
-        void GridChanged() override {
+        void GridChanged(bool) override {
             if (raise) raise();
         }
     };

@@ -637,3 +637,39 @@ TEST_F(FormGridWindow, EachEditBoxIsNamedAfterItsColumn) {
         EXPECT_EQ(edits[col]->AccessibleName, form->StringGrid->Cells(col, 0));
     EXPECT_EQ(form->Edit1->AccessibleName, "都市名");
 }
+
+TEST_F(FormGridWindow, RowsAddedDeletedOrFilledAnewAreToldToTheGridsWindow) {
+    // What the grid's window hears: a screen reader is told the rows changed only for these.
+    struct TRecordingPeer : TControlPeer {
+        int* Rows;
+        explicit TRecordingPeer(int* rows) : Rows(rows) {}
+        void Changed(TChange what) override { *Rows += what == TChange::Children; }
+    };
+    Open(kFiveCities);
+    int rows = 0;
+    form->StringGrid->SetPeer(std::make_unique<TRecordingPeer>(&rows));
+    const struct {
+        const char* What;
+        std::function<void()> Act;
+        bool RowsChanged;
+    } cases[] = {
+        {"新規", [&] { Press(form->BtnNew); }, true},
+        {"削除", [&] { Press(form->BtnDel); }, true},
+        {"filled again", [&] { form->SetData(); }, true},
+        {"登録 of a row",
+         [&] {
+             Type({"2", "Z", "1", "2", "3"});
+             Press(form->BtnSet);
+         },
+         false},
+        {"a double click", [&] { form->StringGrid->DblClick(); }, false},
+        {"a cell written", [&] { form->StringGrid->SetCells(1, 1, "Y"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        rows = 0;
+        c.Act();
+        EXPECT_EQ(rows > 0, c.RowsChanged);
+    }
+    form->StringGrid->SetPeer(nullptr);
+}

@@ -174,7 +174,7 @@ TEST(TCellTexts, ARandomMixOfWritesCutsGrowthsAndClearsAgreesWithPlainStrings) {
 namespace {
 struct CountingGrid : TGridModel {
     int changes = 0;
-    void GridChanged() override { ++changes; }
+    void GridChanged(bool) override { ++changes; }
 };
 
 std::string LongText(int c, int r) {

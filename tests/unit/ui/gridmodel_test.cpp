@@ -5,8 +5,11 @@
 
 namespace {
 struct CountingGrid : TGridModel {
-    int changes = 0;
-    void GridChanged() override { ++changes; }
+    int changes = 0, rowChanges = 0;
+    void GridChanged(bool rows) override {
+        ++changes;
+        rowChanges += rows;
+    }
 };
 
 void Fill(TGridModel& grid) {
@@ -105,4 +108,11 @@ TEST(TGridModel, EveryChangeAndOnlyAChangeCallsGridChanged) {
     grid.SetFixedRows(2);
     grid.SetCells(2, 3, "x");
     EXPECT_EQ(grid.changes, 6);
+    // Rows added, removed or filled anew are told apart from other changes.
+    EXPECT_EQ(grid.rowChanges, 2);
+    grid.StartFill(2, 0);
+    grid.FillCell(0, 2, "y");
+    grid.EndFill();
+    EXPECT_EQ(grid.changes, 7);
+    EXPECT_EQ(grid.rowChanges, 3);
 }
