@@ -183,23 +183,30 @@ void TFormMain::MenuDataloadClick(TObject*) {
 
 void TFormMain::MenuDataEditClick(TObject*) {
     auto* form = new TFormGrid(this);
-    form->CityGrid = CityGrid;
-    form->CityDataPath = CityDataPath();
-    form->OnApply = [this](TObject*) {
-        setCity();
-        setStartupCity();
-    };
-    form->SetData();
-    // Beside the main window where it fits; else moved the least into the work area of the main
-    // window's monitor, its title bar inside when it is larger (docs/behaviour.md).
-    const TRect area = Realisation().WorkArea(*this);
-    const auto fit = [](int place, int size, int low, int high) {
-        return std::max(low, std::min(place, high - size));
-    };
-    const int left = fit(Left() + OuterWidth(), form->OuterWidth(), area.Left, area.Right);
-    const int top = fit(Top(), form->OuterHeight(), area.Top, area.Bottom);
-    form->SetBounds(left, top, form->ClientWidth(), form->ClientHeight());
-    form->Show();
+    // A window that cannot be filled or shown (no memory for a huge table, no window) goes at once
+    // instead of staying half made, hidden, to the end.
+    try {
+        form->CityGrid = CityGrid;
+        form->CityDataPath = CityDataPath();
+        form->OnApply = [this](TObject*) {
+            setCity();
+            setStartupCity();
+        };
+        form->SetData();
+        // Beside the main window where it fits; else moved the least into the work area of the main
+        // window's monitor, its title bar inside when it is larger (docs/behaviour.md).
+        const TRect area = Realisation().WorkArea(*this);
+        const auto fit = [](int place, int size, int low, int high) {
+            return std::max(low, std::min(place, high - size));
+        };
+        const int left = fit(Left() + OuterWidth(), form->OuterWidth(), area.Left, area.Right);
+        const int top = fit(Top(), form->OuterHeight(), area.Top, area.Bottom);
+        form->SetBounds(left, top, form->ClientWidth(), form->ClientHeight());
+        form->Show();
+    } catch (...) {
+        form->Free();
+        throw;
+    }
 }
 
 void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }

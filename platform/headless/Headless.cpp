@@ -30,7 +30,9 @@ void THeadless::ProcessReleases() {
         f->FreeReleased();
 }
 
-void THeadless::ShowForm(TCustomForm&) {}
+void THeadless::ShowForm(TCustomForm& form) {
+    if (OnShowForm) OnShowForm(form);
+}
 
 void THeadless::HideForm(TCustomForm&) {}
 

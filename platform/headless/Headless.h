@@ -37,6 +37,8 @@ public:
     std::vector<TShownMessageBox> Boxes;
     // Runs while each box is open, as the messages another program posts meanwhile would.
     std::function<void(const TShownMessageBox&)> WhileBoxOpen;
+    // Runs when a form is shown, as its window is made; may throw as a failed window creation does.
+    std::function<void(TCustomForm&)> OnShowForm;
     // Decides how a modal form ends, while it is shown; the default ends it with mrCancel.
     std::function<TModalResult(TCustomForm&)> OnShowModal;
     // The work area every form is taken to be on.

@@ -188,6 +188,24 @@ TEST_F(MainMenu, AnEditWindowThatWouldOpenOffTheScreenIsMovedIntoView) {
     }
 }
 
+TEST_F(MainMenu, AnEditWindowThatCannotBeShownLeavesNothingBehind) {
+    Choose(FormMain->MenuDataEdit);
+    ASSERT_EQ(EditWindows().size(), 1u);
+    const int components = FormMain->ComponentCount();
+    headless.OnShowForm = [](TCustomForm& form) {
+        if (dynamic_cast<TFormGrid*>(&form)) throw EOutOfMemory(Msg::kOutOfMemory);
+    };
+    Choose(FormMain->MenuDataEdit);
+    headless.OnShowForm = nullptr;
+    ASSERT_EQ(headless.Boxes.size(), 1u);
+    EXPECT_EQ(headless.Boxes[0].Text, "メモリが足りません.");
+    EXPECT_EQ(EditWindows().size(), 1u);
+    EXPECT_EQ(FormMain->ComponentCount(), components);
+    // The next open works as ever.
+    Choose(FormMain->MenuDataEdit);
+    EXPECT_EQ(EditWindows().size(), 2u);
+}
+
 TEST_F(MainMenu, ReadMeOpensTheFileBesideTheExecutableOrSaysItCannot) {
     const AnsiString path = (folder / "readme.htm").string();
     Choose(FormMain->MenuReadme);
