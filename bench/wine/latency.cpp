@@ -174,6 +174,15 @@ int wmain(int argc, wchar_t** argv) {
             std::fprintf(stderr, "latency: SetWinEventHook failed\n");
             return 2;
         }
+        // From the first city, wherever the presses above left the focus (on the last probe, at the
+        // map's right edge, where Right finds nothing).
+        const LONG start = TFocusEvents::heard;
+        PostMessageW(map, WM_KEYDOWN, VK_HOME, 1);
+        PostMessageW(map, WM_KEYUP, VK_HOME, 0xC0000001);
+        if (!TFocusEvents::WaitFor(start, 1)) {
+            std::fprintf(stderr, "latency: no focus event after Home\n");
+            return 2;
+        }
         const WPARAM arrows[] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
         std::vector<double> key;
         for (int i = 0; i < count; ++i) {
