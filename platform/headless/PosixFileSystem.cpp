@@ -76,6 +76,16 @@ std::unique_ptr<IFile> TPosixFileSystem::OpenRead(const TPath& path, std::uintma
 
 TExistingFile TPosixFileSystem::OpenExisting(const TPath& path) {
     TExistingFile existing;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno != ENOENT) existing.State = TExistingFile::TState::Refused;
+        return existing;
+    }
+    if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) {
+        // A link to nothing can be given its file; a loop cannot.
+        existing.State = errno == ENOENT ? TExistingFile::TState::Dangling : TExistingFile::TState::Refused;
+        return existing;
+    }
     TPath target = path;
     std::error_code error;
     if (std::filesystem::is_symlink(path.native(), error)) {
@@ -101,6 +111,12 @@ TExistingFile TPosixFileSystem::OpenExisting(const TPath& path) {
     existing.Links = static_cast<unsigned>(info.st_nlink);
     existing.FinalPath = target;
     return existing;
+}
+
+bool TPosixFileSystem::CreateLinked(const TPath& link) {
+    // Without O_EXCL, open follows the link and makes the file it names.
+    TPosixFile file(::open(link.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    return file.Get() >= 0;
 }
 
 std::unique_ptr<IFile> TPosixFileSystem::CreateNew(const TPath& path, bool& nameTaken) {

@@ -192,10 +192,18 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 
 void WriteFileSafely(const TPath& path, std::string_view bytes) {
     IFileSystem& files = FileSystem();
-    TTempFile temp(files);
+    TTempFile temp(files), made(files);
     const TFileTime start = files.Now();
     TExistingFile existing = files.OpenExisting(path);
-    if (existing.State == TExistingFile::TState::Refused) ThrowCreate(path);
+    if (existing.State == TExistingFile::TState::Dangling) {
+        // The link stays a link: the file it names is made, and then saved as any other. Should the
+        // save fail, the empty file goes again.
+        if (!files.CreateLinked(path)) ThrowCreate(path);
+        existing = files.OpenExisting(path);
+        if (existing.State == TExistingFile::TState::Opened) made.Set(existing.FinalPath);
+    }
+    if (existing.State != TExistingFile::TState::Opened && existing.State != TExistingFile::TState::Missing)
+        ThrowCreate(path);
     const bool replacing = existing.State == TExistingFile::TState::Opened;
     // Through a symbolic link the file it points to is written, and the link stays.
     const TPath target = replacing && !existing.FinalPath.empty() ? existing.FinalPath : path;
@@ -229,6 +237,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
         if (RewriteFromStart(*existing.File, bytes)) {
             existing.File.reset();
             temp.Release();
+            made.Release();
             journals.insert(journals.begin(), journal);
             RemoveJournals(files, journals);
             return;
@@ -243,6 +252,7 @@ void WriteFileSafely(const TPath& path, std::string_view bytes) {
     // One rename, whether or not a file is there to be replaced: the name never goes missing.
     if (!(replacing ? files.Replace(target, tempPath) : files.Rename(tempPath, target))) ThrowCreate(path);
     temp.Release();
+    made.Release();
     // A journal left by a roll-forward that failed holds an older table than the file now does.
     RemoveJournals(files, JournalsOf(files, target));
 }
@@ -254,7 +264,9 @@ bool CompleteInterruptedSave(const TPath& path) {
     const TPath target = present && !existing.FinalPath.empty() ? existing.FinalPath : path;
     const std::vector<TPath> journals = JournalsOf(files, target);
     if (journals.empty()) return false;
-    if (existing.State == TExistingFile::TState::Refused) ThrowCreate(path);
+    // A link is never turned into a plain file.
+    if (existing.State == TExistingFile::TState::Refused || existing.State == TExistingFile::TState::Dangling)
+        ThrowCreate(path);
     if (!present) {
         // The file itself is gone; its journal becomes the file.
         if (!files.Rename(journals.front(), target)) ThrowCreate(path);

@@ -20,7 +20,8 @@ std::string ReadWholeFile(const TPath& path, const std::function<void(std::strin
 
 // Replaces the file's content by bytes, or leaves the old file exactly as it was: the bytes go to a
 // new file beside it, flushed, which then takes the old one's place in one rename
-// (docs/behaviour.md). Through a symbolic link the file it names is replaced and the link stays. A
+// (docs/behaviour.md). Through a symbolic link the file it names is replaced and the link stays;
+// a link to no file first gets that file, and a loop of links is refused. A
 // file with several names is written in place, so that all names see it, but only once the new
 // bytes are complete in a journal beside it, which the next read rolls forward should the rewrite
 // be cut short (CompleteInterruptedSave). Temporary files of this pattern that earlier saves left

@@ -10,6 +10,7 @@ public:
         refused.State = TExistingFile::TState::Refused;
         return refused;
     }
+    bool CreateLinked(const TPath&) override { return false; }
     std::unique_ptr<IFile> CreateNew(const TPath&, bool&) override { return nullptr; }
     bool Replace(const TPath&, const TPath&) override { return false; }
     bool Rename(const TPath&, const TPath&) override { return false; }

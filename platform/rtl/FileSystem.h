@@ -33,7 +33,8 @@ using TFileTime = std::int64_t;
 
 // A file opened to be written over, and what the save needs to know of it.
 struct TExistingFile {
-    enum class TState { Missing, Refused, Opened };
+    // Dangling: a symbolic link to a file that does not exist.
+    enum class TState { Missing, Refused, Opened, Dangling };
     TState State = TState::Missing;
     std::unique_ptr<IFile> File; // for reading and writing, when Opened
     std::uintmax_t Size = 0;
@@ -49,8 +50,12 @@ public:
     // folder. size is its length as the system tells it (0 when it cannot tell, as for a pipe).
     virtual std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) = 0;
     // An existing plain file for reading and writing, shared with others. Refused when it is a
-    // folder, read-only, or held by another program without sharing; Missing when there is none.
+    // folder, read-only, held by another program without sharing, or a loop of links; Missing when
+    // there is none; Dangling when it is a symbolic link to nothing.
     virtual TExistingFile OpenExisting(const TPath& path) = 0;
+    // Creates, empty, the file a dangling symbolic link names; false when it cannot be made (its
+    // folder is missing).
+    virtual bool CreateLinked(const TPath& link) = 0;
     // A new file for writing that no one else may open; null when it cannot be made. nameTaken
     // tells that a file of that name is in the way, so that another name may do.
     virtual std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) = 0;

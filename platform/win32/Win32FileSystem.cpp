@@ -96,10 +96,29 @@ std::unique_ptr<IFile> TWin32FileSystem::OpenRead(const TPath& path, std::uintma
     return file;
 }
 
+// Whether path is a symbolic link that leads to no file. Windows lists the link itself, a reparse
+// point; Wine lists nothing for it, but finds the name taken.
+bool IsDanglingLink(const TPath& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search =
+        FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 TExistingFile TWin32FileSystem::OpenExisting(const TPath& path) {
     TExistingFile existing;
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return existing;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        // Anything else, such as a loop of links, is a name that cannot be written.
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            existing.State = TExistingFile::TState::Refused;
+        else if (IsDanglingLink(path))
+            existing.State = TExistingFile::TState::Dangling;
+        return existing;
+    }
     existing.State = TExistingFile::TState::Refused;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return existing;
     // Fails when the rights forbid writing or another program holds the file without sharing.
@@ -107,6 +126,9 @@ TExistingFile TWin32FileSystem::OpenExisting(const TPath& path) {
         path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
+    if (file->Get() == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        existing.State = TExistingFile::TState::Dangling; // Windows: the link's own attributes
     if (file->Get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file->Get(), &info))
         return existing;
     // Through a link these are the file's own, which may differ from the link's.
@@ -117,6 +139,13 @@ TExistingFile TWin32FileSystem::OpenExisting(const TPath& path) {
     existing.FinalPath = FinalPath(file->Get());
     existing.File = std::move(file);
     return existing;
+}
+
+bool TWin32FileSystem::CreateLinked(const TPath& link) {
+    // Opening through the link, unlike creating a new name, makes the file it names.
+    TWin32File file(
+        CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.Get() != INVALID_HANDLE_VALUE;
 }
 
 std::unique_ptr<IFile> TWin32FileSystem::CreateNew(const TPath& path, bool& nameTaken) {

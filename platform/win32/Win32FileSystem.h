@@ -6,6 +6,7 @@ class TWin32FileSystem final : public IFileSystem {
 public:
     std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override;
     TExistingFile OpenExisting(const TPath& path) override;
+    bool CreateLinked(const TPath& link) override;
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override;
     bool Replace(const TPath& target, const TPath& replacement) override;
     bool Rename(const TPath& from, const TPath& to) override;

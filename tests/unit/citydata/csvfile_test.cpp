@@ -84,6 +84,7 @@ public:
             existing.File = std::make_unique<TFaultyFile>(std::move(existing.File), failWrites, false);
         return existing;
     }
+    bool CreateLinked(const TPath& link) override { return real_.CreateLinked(link); }
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
         if (step_ == TSaveStep::Create) return nullptr;
         std::unique_ptr<IFile> file = real_.CreateNew(path, nameTaken);
@@ -454,6 +455,56 @@ TEST_F(CsvFile, SaveThroughALinkWritesTheFileItNamesAndRemovesNoName) {
             EXPECT_EQ(ReadBytes(c.file), !hard && step == TSaveStep::Journal ? "a,1,2,3\r\n" : "old\r\n");
             EXPECT_EQ(FilesIn(app), appFiles);
             EXPECT_EQ(FilesIn(shared), sharedFiles);
+        }
+    }
+}
+
+TEST_F(CsvFile, ADanglingLinkGetsTheFileItNamesAndALoopIsRefused) {
+    const fs::path name = folder_ / "citydata.csv";
+    const struct {
+        const char* how;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it holds
+        std::string file;                                       // the file made, if any
+    } cases[] = {
+        {"to a file beside", {{"citydata.csv", "real.csv"}}, "real.csv"},
+        {"to a file in another folder", {{"citydata.csv", "shared/cities.csv"}}, "shared/cities.csv"},
+        {"through a second link", {{"citydata.csv", "link.csv"}, {"link.csv", "real.csv"}}, "real.csv"},
+        {"into a missing folder", {{"citydata.csv", "missing/real.csv"}}, ""},
+        {"to itself", {{"citydata.csv", "citydata.csv"}}, ""},
+        {"in a loop of two", {{"citydata.csv", "loop.csv"}, {"loop.csv", "citydata.csv"}}, ""},
+    };
+    TGridModel grid;
+    MakeCityTable(grid);
+    SetRows(grid, {{"a", "1", "2", "3"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "shared");
+        for (const auto& [link, text] : c.links)
+            fs::create_symlink(text, folder_ / link);
+        const std::set<std::string> before = FilesIn(folder_);
+
+        // A save that fails after the file was made takes it away again.
+        const Caught failed = CatchFrom([&] {
+            TFaultyFileSystem faulty(TSaveStep::Write);
+            SaveGridToCsvFile(grid, name);
+        });
+        EXPECT_EQ(failed.className, c.file.empty() ? "EFCreateError" : "EWriteError");
+        EXPECT_EQ(FilesIn(folder_), before);
+        EXPECT_TRUE(FilesIn(folder_ / "shared").empty());
+
+        const Caught caught = CatchFrom([&] { SaveGridToCsvFile(grid, name); });
+        if (c.file.empty()) {
+            EXPECT_EQ(caught.className, "EFCreateError");
+            EXPECT_EQ(caught.message, Format(Msg::kFCreate, {std::string_view(name.string())}));
+            EXPECT_EQ(FilesIn(folder_), before);
+        } else {
+            EXPECT_EQ(caught.className, "(nothing thrown)");
+            EXPECT_EQ(ReadBytes(folder_ / c.file), "a,1,2,3\r\n");
+        }
+        for (const auto& [link, text] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(folder_ / link)) << link;
+            EXPECT_EQ(fs::read_symlink(folder_ / link), text) << link;
         }
     }
 }

@@ -363,6 +363,7 @@ public:
     ~TUnreadableFiles() override { SetFileSystem(previous_); }
     std::unique_ptr<IFile> OpenRead(const TPath&, std::uintmax_t&) override { return nullptr; }
     TExistingFile OpenExisting(const TPath& path) override { return real_.OpenExisting(path); }
+    bool CreateLinked(const TPath& link) override { return real_.CreateLinked(link); }
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
         return real_.CreateNew(path, nameTaken);
     }
