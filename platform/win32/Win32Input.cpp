@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Input.h"
 
+#include "platform/ui/Input.h"
+
 bool ButtonMessage(UINT msg, TButtonMessage& b) {
     switch (msg) {
     case WM_LBUTTONDOWN:
@@ -35,20 +37,16 @@ bool ButtonMessage(UINT msg, TButtonMessage& b) {
 }
 
 TShiftState ShiftFromKeys(WPARAM keys) {
-    TShiftState s = 0;
-    if (keys & MK_SHIFT) s |= ssShift;
-    if (keys & MK_CONTROL) s |= ssCtrl;
-    if (keys & MK_LBUTTON) s |= ssLeft;
-    if (keys & MK_RBUTTON) s |= ssRight;
-    if (keys & MK_MBUTTON) s |= ssMiddle;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    return s;
+    return ShiftState({.Shift = (keys & MK_SHIFT) != 0,
+                       .Ctrl = (keys & MK_CONTROL) != 0,
+                       .Alt = GetKeyState(VK_MENU) < 0,
+                       .Left = (keys & MK_LBUTTON) != 0,
+                       .Right = (keys & MK_RBUTTON) != 0,
+                       .Middle = (keys & MK_MBUTTON) != 0});
 }
 
 TShiftState KeyShift() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    return s;
+    return ShiftState({.Shift = GetKeyState(VK_SHIFT) < 0,
+                       .Ctrl = GetKeyState(VK_CONTROL) < 0,
+                       .Alt = GetKeyState(VK_MENU) < 0});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Mouse and key messages decoded into the control model's terms.
+// Mouse and key messages decoded into the control model's terms (the rule is platform/ui/Input.h's).
 #include "platform/win32/Win32Api.h"
 
 // The shift state of a mouse message's key flags, with Alt from the keyboard.
