@@ -106,8 +106,12 @@ if(QUILLMERE_TESTS)
     add_executable(keytipprobe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/keytip/keytip.cpp)
     target_link_options(keytipprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
     target_link_libraries(keytipprobe PRIVATE quillmere_win32)
+    # A window the system refuses to make.
+    add_executable(windowfailprobe EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/e2e/windowfail/windowfail.cpp)
+    target_link_options(windowfailprobe PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
+    target_link_libraries(windowfailprobe PRIVATE quillmere_win32)
     add_custom_target(e2e_programs DEPENDS fixture_noversion fixture_englishonly fixture_marker versionprobe
-        keytipprobe)
+        keytipprobe windowfailprobe)
 endif()
 
 # The floor of the whole-process benchmark (bench/wine/process.sh): one window and a timer that does

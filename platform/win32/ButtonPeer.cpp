@@ -7,9 +7,7 @@ void TButtonPeer::Create(HWND parent) {
     auto& button = static_cast<TButton&>(Control());
     DWORD style = ChildStyle(button) | (button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     if (button.TabStop()) style |= WS_TABSTOP;
-    if (!CreateHandle(L"BUTTON", style, 0, parent, DeviceBounds(), WideFrom932(button.Caption()), false,
-                      NextId()))
-        return;
+    CreateHandle(L"BUTTON", style, 0, parent, DeviceBounds(), WideFrom932(button.Caption()), false, NextId());
     ApplyFont();
     UpdateToolTip();
 }

@@ -10,9 +10,8 @@ void TEditPeer::Create(HWND parent) {
     TEdit& edit = Edit();
     DWORD style = ChildStyle(edit) | ES_AUTOHSCROLL | ES_LEFT;
     if (edit.TabStop()) style |= WS_TABSTOP;
-    if (!CreateHandle(L"EDIT", style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), WideFrom932(edit.Text()),
-                      false, NextId()))
-        return;
+    CreateHandle(L"EDIT", style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), WideFrom932(edit.Text()), false,
+                 NextId());
     ApplyFont();
     UpdateToolTip();
 }

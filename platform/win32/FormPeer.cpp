@@ -208,9 +208,8 @@ void TFormPeer::Create() {
                       Scale().Device(form.ClientHeight()) + frame.cy};
     Place(outer);
     const RECT bounds{form.Left(), form.Top(), form.Left() + outer.Width, form.Top() + outer.Height};
-    if (!CreateHandle(kFormClass, Style(), ExStyle(), owner, bounds, WideFrom932(form.Caption()), true,
-                      menu_.get()))
-        return;
+    CreateHandle(kFormClass, Style(), ExStyle(), owner, bounds, WideFrom932(form.Caption()), true,
+                 menu_.get());
     if (std::find(Forms().begin(), Forms().end(), this) == Forms().end()) Forms().push_back(this);
     const int iconDpi = Scale().Dpi;
     TWin32Peer::SetDpi(WindowDpi(Handle()));

@@ -24,8 +24,7 @@ void TGridPeer::Create(HWND parent) {
     if (!grid.Enabled()) style |= WS_DISABLED;
     if (grid.TabStop()) style |= WS_TABSTOP;
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(Win32Context().NextControlId()));
-    if (!CreateHandle(kGridClass, style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), std::wstring(), true, id))
-        return;
+    CreateHandle(kGridClass, style, WS_EX_CLIENTEDGE, parent, DeviceBounds(), std::wstring(), true, id);
     ScrollIntoView();
     UpdateScrollBars();
     UpdateToolTip();

@@ -28,8 +28,7 @@ void TLabelPeer::Create(HWND parent) {
     // so WM_GETTEXT and screen readers see it.
     DWORD style = ChildStyle(label) | SS_OWNERDRAW | SS_NOTIFY;
     if (!label.ShowAccelChar()) style |= SS_NOPREFIX;
-    if (!CreateHandle(L"STATIC", style, 0, parent, DeviceBounds(), LabelWindowText(label), false, NextId()))
-        return;
+    CreateHandle(L"STATIC", style, 0, parent, DeviceBounds(), LabelWindowText(label), false, NextId());
     ApplyFont();
     UpdateToolTip();
 }

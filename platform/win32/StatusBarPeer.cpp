@@ -10,8 +10,7 @@ void TStatusBarPeer::Create(HWND parent) {
     // Placed by the layout like any control, not glued to the parent's bottom edge.
     DWORD style = ChildStyle(bar) | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
     if (bar.SizeGrip) style |= SBARS_SIZEGRIP;
-    if (!CreateHandle(STATUSCLASSNAMEW, style, 0, parent, DeviceBounds(), std::wstring(), false, NextId()))
-        return;
+    CreateHandle(STATUSCLASSNAMEW, style, 0, parent, DeviceBounds(), std::wstring(), false, NextId());
     ApplyFont();
     SetParts();
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Peer.h"
 
 #include "platform/win32/Win32Context.h"
+#include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -59,18 +60,21 @@ void TWin32Peer::Detach() {
     hwnd_ = nullptr;
 }
 
-bool TWin32Peer::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent,
+void TWin32Peer::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent,
                               const RECT& bounds, const std::wstring& text, bool ownClass, HMENU menuOrId) {
     HWND window = CreateWindowExW(exStyle, className, text.c_str(), style, bounds.left, bounds.top,
                                   bounds.right - bounds.left, bounds.bottom - bounds.top, parent, menuOrId,
                                   Win32Context().Instance(), ownClass ? this : nullptr);
-    if (!window) return false;
+    if (!window) {
+        const DWORD error = GetLastError();
+        const AnsiString name = control_.Name().empty() ? AnsiString("?") : control_.Name();
+        RaiseWin32Error(Format(Msg::kCreateWindow, {name, AnsiFromWide(className)}), error);
+    }
     if (!ownClass) {
         Attach(window);
         previous_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Peer::WindowProc)));
     }
-    return true;
 }
 
 LRESULT CALLBACK TWin32Peer::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -88,7 +92,13 @@ LRESULT CALLBACK TWin32Peer::WindowProc(HWND window, UINT msg, WPARAM wParam, LP
         return r;
     }
     if (peer->destroying_) return peer->Default(msg, wParam, lParam);
-    return peer->Message(msg, wParam, lParam);
+    // No exception may unwind through the system's frames of the dispatch: it is shown here.
+    try {
+        return peer->Message(msg, wParam, lParam);
+    } catch (...) {
+        if (Application) Application->HandleException();
+        return 0;
+    }
 }
 
 LRESULT TWin32Peer::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -233,8 +243,7 @@ void TWin32Peer::UpdateToolTip() {
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-bool RegisterWindowClasses(HINSTANCE instance) {
-    bool ok = true;
+void RegisterWindowClasses(HINSTANCE instance) {
     for (const wchar_t* name : {kFormClass, kPanelClass, kGridClass}) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -243,7 +252,8 @@ bool RegisterWindowClasses(HINSTANCE instance) {
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = name;
-        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) ok = false;
+        if (RegisterClassExW(&wc)) continue;
+        if (const DWORD error = GetLastError(); error != ERROR_CLASS_ALREADY_EXISTS)
+            RaiseWin32Error(Format(Msg::kRegisterClass, {AnsiFromWide(name)}), error);
     }
-    return ok;
 }

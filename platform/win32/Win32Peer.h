@@ -40,8 +40,8 @@ public:
 
 protected:
     // ownClass: a class of ours, which finds the peer from lpCreateParams; otherwise a system
-    // class that is subclassed after creation.
-    bool CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& bounds,
+    // class that is subclassed after creation. Raises EWin32Error when the window cannot be made.
+    void CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& bounds,
                       const std::wstring& text, bool ownClass, HMENU menuOrId);
     virtual LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -78,8 +78,8 @@ private:
     std::shared_ptr<int> token_;
 };
 
-// Registers the realisation's own window classes; false when that failed.
-bool RegisterWindowClasses(HINSTANCE instance);
+// Registers the realisation's own window classes; raises EWin32Error when one cannot be.
+void RegisterWindowClasses(HINSTANCE instance);
 
 inline constexpr const wchar_t* kFormClass = L"QuillmereForm";
 inline constexpr const wchar_t* kPanelClass = L"QuillmerePanel";

@@ -4,6 +4,7 @@
 #include "platform/win32/FormPeer.h"
 #include "platform/win32/PeerFactory.h"
 #include "platform/win32/Win32Context.h"
+#include "platform/win32/Win32Error.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -50,6 +51,16 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
 TWin32Realisation::TWin32Realisation(void* instance)
     : context_(std::make_unique<TWin32Context>(static_cast<HINSTANCE>(instance), &RealiseChild)) {
     SetWin32Context(context_.get());
+    SetRealisation(this);
+    SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
+        ShowMessageBox(text, caption, mbOk | mbIconStop | mbTaskModal, nullptr);
+    });
+}
+
+void TWin32Realisation::Start() {
+    // At the first window or timer, not in the constructor: a failure here is an exception the
+    // application's handler shows, as it shows every other.
+    if (context_->Hidden()) return;
     HINSTANCE module = context_->Instance();
     RegisterWindowClasses(module);
     WNDCLASSEXW wc{};
@@ -57,16 +68,17 @@ TWin32Realisation::TWin32Realisation(void* instance)
     wc.lpfnWndProc = &HiddenWindowProc;
     wc.hInstance = module;
     wc.lpszClassName = kHiddenClass;
-    RegisterClassExW(&wc);
+    if (!RegisterClassExW(&wc))
+        if (const DWORD error = GetLastError(); error != ERROR_CLASS_ALREADY_EXISTS)
+            RaiseWin32Error(Format(Msg::kRegisterClass, {AnsiFromWide(kHiddenClass)}), error);
     // Message-only: never shown, never enumerated, but it keeps the timers of every loop.
     HWND hidden =
         CreateWindowExW(0, kHiddenClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
-    if (hidden) SetWindowLongPtrW(hidden, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!hidden)
+        RaiseWin32Error(Format(Msg::kCreateWindow, {"TApplication", AnsiFromWide(kHiddenClass)}),
+                        GetLastError());
+    SetWindowLongPtrW(hidden, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     context_->SetHidden(hidden);
-    SetRealisation(this);
-    SetErrorReportSink([this](const AnsiString& caption, const AnsiString& text) {
-        ShowMessageBox(text, caption, mbOk | mbIconStop | mbTaskModal, nullptr);
-    });
 }
 
 TWin32Realisation::~TWin32Realisation() {
@@ -80,6 +92,7 @@ TWin32Realisation::~TWin32Realisation() {
 }
 
 void TWin32Realisation::ShowForm(TCustomForm& form) {
+    Start();
     if (TFormPeer* peer = RealiseForm(form)) peer->Show(true);
 }
 
@@ -88,6 +101,7 @@ void TWin32Realisation::HideForm(TCustomForm& form) {
 }
 
 TModalResult TWin32Realisation::ShowModal(TCustomForm& form) {
+    Start();
     TFormPeer* peer = RealiseForm(form);
     HWND window = peer->Handle();
     if (!window) return mrCancel;
@@ -125,7 +139,7 @@ TSize TWin32Realisation::OuterSize(const TCustomForm& form) {
 void TWin32Realisation::TimerChanged(TTimer& timer) {
     HWND hidden = context_->Hidden();
     auto known = timerIds_.find(&timer);
-    if (!timer.Enabled() || timer.Interval() == 0 || !hidden) {
+    if (!timer.Enabled() || timer.Interval() == 0) {
         if (known != timerIds_.end()) {
             KillTimer(hidden, known->second);
             timers_.erase(known->second);
@@ -133,6 +147,8 @@ void TWin32Realisation::TimerChanged(TTimer& timer) {
         }
         return;
     }
+    Start();
+    hidden = context_->Hidden();
     const std::uintptr_t id = known != timerIds_.end() ? known->second : nextTimerId_++;
     if (SetTimer(hidden, id, timer.Interval(), nullptr)) {
         timers_[id] = &timer;
@@ -178,6 +194,7 @@ TMsgBoxAnswer TWin32Realisation::ShowMessageBox(const AnsiString& text, const An
 
 void TWin32Realisation::ReleaseLater(TCustomForm& form) {
     // A form with a window leaves the list when it goes another way.
+    Start();
     RealiseForm(form);
     context_->Release(form);
 }

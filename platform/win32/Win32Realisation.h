@@ -36,6 +36,10 @@ public:
     void TimerTick(std::uintptr_t id);
 
 private:
+    // Registers the window classes and makes the hidden window, once. Raises EWin32Error when
+    // either fails.
+    void Start();
+
     std::unique_ptr<TWin32Context> context_;
     std::map<std::uintptr_t, TTimer*> timers_;
     std::map<TTimer*, std::uintptr_t> timerIds_;
