@@ -62,6 +62,8 @@ enum TKey : unsigned short {
     vkReturn = 0x0D,
     vkEscape = 0x1B,
     vkSpace = 0x20,
+    vkPrior = 0x21,
+    vkNext = 0x22,
     vkEnd = 0x23,
     vkHome = 0x24,
     vkLeft = 0x25,

@@ -45,12 +45,11 @@ int TStringGrid::RowsInView(int clientHeight) const {
     return std::max(1, (clientHeight - FixedRows() * RowPitch()) / RowPitch());
 }
 
-void TStringGrid::ScrollRowIntoView(int row) {
-    const int shown = RowsInView();
-    if (row < TopRow())
-        SetTopRow(row);
-    else if (row - TopRow() >= shown)
-        SetTopRow(row - shown + 1);
+int TStringGrid::TopRowShowing(int row, int rowsInView) const {
+    if (row < FixedRows()) return TopRow();
+    if (row < TopRow()) return row;
+    if (row - TopRow() >= rowsInView) return row - rowsInView + 1;
+    return TopRow();
 }
 
 void TStringGrid::KeepCurrentInside() {

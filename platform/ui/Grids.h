@@ -32,8 +32,11 @@ public:
     // pixels, at least one; without it, the grid's own height less its border.
     int RowsInView(int clientHeight) const;
     int RowsInView() const { return RowsInView(Height() - 2 * kBorderWidth); }
+    // The top row that shows row wholly when rowsInView rows fit under the fixed ones, as close to
+    // TopRow as that allows; a fixed row is always shown.
+    int TopRowShowing(int row, int rowsInView) const;
     // Moves TopRow as little as it takes to show row wholly.
-    void ScrollRowIntoView(int row);
+    void ScrollRowIntoView(int row) { SetTopRow(TopRowShowing(row, RowsInView())); }
     // Enter does what a double click on the current row does.
     bool KeyDown(unsigned short key, TShiftState shift) override;
 

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kCellPadding = 2;
-constexpr int kScrollLine = 16;
 constexpr int kWheelRows = 3;
 
 void FillColor(HDC dc, const RECT& r, COLORREF color) {
@@ -30,67 +29,11 @@ void TGridPeer::Create(HWND parent) {
     UpdateToolTip();
 }
 
-int TGridPeer::RowPitch() const {
-    return Grid().RowPitch();
-}
-int TGridPeer::ColPitch(int col) const {
-    return std::max(Grid().ColWidths(col), 0) + TStringGrid::kGridLineWidth;
-}
-int TGridPeer::FixedHeight() const {
-    return Grid().FixedRows() * RowPitch();
-}
-
-int TGridPeer::FixedWidth() const {
-    int w = 0;
-    for (int c = 0; c < Grid().FixedCols(); ++c)
-        w += ColPitch(c);
-    return w;
-}
-
-int TGridPeer::TotalWidth() const {
-    int w = 0;
-    for (int c = Grid().FixedCols(); c < Grid().ColCount(); ++c)
-        w += ColPitch(c);
-    return w;
-}
-
-namespace {
-SIZE LogicalClient(HWND window, const TScale& scale) {
-    RECT r{};
-    GetClientRect(window, &r);
-    return {scale.Logical(r.right), scale.Logical(r.bottom)};
-}
-} // namespace
-
-int TGridPeer::VisibleRows() const {
+TGridGeometry TGridPeer::Geometry() const {
     // The real client area: a horizontal scroll bar takes rows away.
-    return Grid().RowsInView(LogicalClient(Handle(), Scale()).cy);
-}
-
-TGridPeer::TCellAt TGridPeer::CellAt(int x, int y) const {
-    const TStringGrid& g = Grid();
-    TCellAt at;
-    if (x < 0 || y < 0) return at;
-    int row = y < FixedHeight() ? y / RowPitch() : g.TopRow() + (y - FixedHeight()) / RowPitch();
-    if (row >= g.RowCount()) return at;
-    int col = -1;
-    if (x < FixedWidth()) {
-        for (int c = 0, left = 0; c < g.FixedCols(); left += ColPitch(c), ++c)
-            if (x < left + ColPitch(c)) {
-                col = c;
-                break;
-            }
-    } else {
-        int left = 0;
-        const int sx = x - FixedWidth() + leftOffset_;
-        for (int c = g.FixedCols(); c < g.ColCount(); left += ColPitch(c), ++c)
-            if (sx < left + ColPitch(c)) {
-                col = c;
-                break;
-            }
-    }
-    if (col < 0) return at;
-    return {col, row};
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    return TGridGeometry(Grid(), leftOffset_, TSize{Scale().Logical(r.right), Scale().Logical(r.bottom)});
 }
 
 void TGridPeer::Paint() {
@@ -112,17 +55,18 @@ void TGridPeer::Paint() {
     SetBkMode(dc, TRANSPARENT);
 
     const int cols = g.ColCount(), fixedCols = g.FixedCols(), fixedRows = g.FixedRows();
-    const SIZE view = LogicalClient(Handle(), s);
+    const TGridGeometry geo = Geometry();
+    const SIZE view{geo.View().Width, geo.View().Height};
     std::vector<int> left(static_cast<std::size_t>(cols));
-    for (int c = 0, x = 0; c < fixedCols; x += ColPitch(c), ++c)
+    for (int c = 0, x = 0; c < fixedCols; x += geo.ColPitch(c), ++c)
         left[c] = x;
-    for (int c = fixedCols, x = FixedWidth() - leftOffset_; c < cols; x += ColPitch(c), ++c)
+    for (int c = fixedCols, x = geo.FixedWidth() - leftOffset_; c < cols; x += geo.ColPitch(c), ++c)
         left[c] = x;
 
     const COLORREF textColor = ColorRef(g.EffectiveFont().Color());
     const COLORREF cellLine = GetSysColor(COLOR_BTNFACE), fixedLine = GetSysColor(COLOR_WINDOWFRAME);
     auto paintCell = [&](int col, int row, int y) {
-        const int x = left[col], w = std::max(g.ColWidths(col), 0), h = RowPitch() - 1;
+        const int x = left[col], w = std::max(g.ColWidths(col), 0), h = g.RowPitch() - 1;
         RECT cell{s.Device(x), s.Device(y), s.Device(x + w), s.Device(y + h)};
         RECT outer{cell.left, cell.top, s.Device(x + w + 1), s.Device(y + h + 1)}, hit;
         if (!IntersectRect(&hit, &outer, &ps.rcPaint)) return;
@@ -147,18 +91,18 @@ void TGridPeer::Paint() {
     // Only the rows in view: the fixed ones, then the scrolled ones from TopRow down.
     auto paintRow = [&](int row, int y) {
         SaveDC(dc);
-        IntersectClipRect(dc, s.Device(FixedWidth()), client.top, client.right, client.bottom);
+        IntersectClipRect(dc, s.Device(geo.FixedWidth()), client.top, client.right, client.bottom);
         for (int c = fixedCols; c < cols && left[c] < view.cx; ++c)
-            if (left[c] + ColPitch(c) > FixedWidth()) paintCell(c, row, y);
+            if (left[c] + geo.ColPitch(c) > geo.FixedWidth()) paintCell(c, row, y);
         RestoreDC(dc, -1);
         for (int c = 0; c < fixedCols && left[c] < view.cx; ++c)
             paintCell(c, row, y);
     };
     for (int r = 0; r < fixedRows; ++r)
-        paintRow(r, r * RowPitch());
+        paintRow(r, r * g.RowPitch());
     SaveDC(dc);
-    IntersectClipRect(dc, client.left, s.Device(FixedHeight()), client.right, client.bottom);
-    for (int r = g.TopRow(), y = FixedHeight(); r < g.RowCount() && y < view.cy; ++r, y += RowPitch())
+    IntersectClipRect(dc, client.left, s.Device(geo.FixedHeight()), client.right, client.bottom);
+    for (int r = g.TopRow(), y = geo.FixedHeight(); r < g.RowCount() && y < view.cy; ++r, y += g.RowPitch())
         if (r >= fixedRows) paintRow(r, y);
     RestoreDC(dc, -1);
     buffer.Present();
@@ -173,11 +117,10 @@ void TGridPeer::UpdateScrollBars() {
     for (int round = 0; round < 3; ++round) {
         RECT before;
         GetClientRect(Handle(), &before);
-        const int visible = VisibleRows(), scrollable = g.RowCount() - g.FixedRows();
-        const int maxTop = std::max(g.FixedRows(), g.RowCount() - visible);
-        if (g.TopRow() > maxTop) g.SetTopRow(maxTop);
-        const int view = std::max(0, static_cast<int>(LogicalClient(Handle(), Scale()).cx) - FixedWidth());
-        leftOffset_ = std::clamp(leftOffset_, 0, std::max(0, TotalWidth() - view));
+        const TGridGeometry geo = Geometry();
+        const int visible = geo.VisibleRows(), scrollable = g.RowCount() - g.FixedRows();
+        if (g.TopRow() > geo.MaxTopRow()) g.SetTopRow(geo.MaxTopRow());
+        leftOffset_ = std::clamp(leftOffset_, 0, geo.MaxLeftOffset());
 
         SCROLLINFO v{};
         v.cbSize = sizeof v;
@@ -190,8 +133,8 @@ void TGridPeer::UpdateScrollBars() {
         SCROLLINFO h{};
         h.cbSize = sizeof h;
         h.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        h.nMax = std::max(TotalWidth() - 1, 0);
-        h.nPage = static_cast<UINT>(view);
+        h.nMax = std::max(geo.ScrollWidth() - 1, 0);
+        h.nPage = static_cast<UINT>(std::max(0, geo.View().Width - geo.FixedWidth()));
         h.nPos = leftOffset_;
         SetScrollInfo(Handle(), SB_HORZ, &h, TRUE);
 
@@ -206,24 +149,9 @@ void TGridPeer::ScrollIntoView() {
     TStringGrid& g = Grid();
     knownRow_ = g.Row();
     knownCol_ = g.Col();
-    if (g.Row() >= g.FixedRows()) {
-        const int visible = VisibleRows();
-        if (g.Row() < g.TopRow())
-            g.SetTopRow(g.Row());
-        else if (g.Row() >= g.TopRow() + visible)
-            g.SetTopRow(g.Row() - visible + 1);
-    }
-    if (g.Col() >= g.FixedCols()) {
-        int start = 0;
-        for (int c = g.FixedCols(); c < g.Col(); ++c)
-            start += ColPitch(c);
-        const int end = start + ColPitch(g.Col());
-        const int view = static_cast<int>(LogicalClient(Handle(), Scale()).cx) - FixedWidth();
-        if (start < leftOffset_)
-            leftOffset_ = start;
-        else if (end > leftOffset_ + view)
-            leftOffset_ = std::max(0, std::min(start, end - view));
-    }
+    const TGridGeometry geo = Geometry();
+    g.SetTopRow(geo.TopRowShowingCurrent());
+    leftOffset_ = geo.LeftOffsetShowingCurrent();
 }
 
 void TGridPeer::RequestRefresh() {
@@ -254,139 +182,69 @@ void TGridPeer::NotifyCellFocus() const {
 }
 
 RECT TGridPeer::CellRect(int col, int row) const {
-    const TStringGrid& g = Grid();
-    int x = col < g.FixedCols() ? 0 : FixedWidth() - leftOffset_;
-    for (int c = col < g.FixedCols() ? 0 : g.FixedCols(); c < col; ++c)
-        x += ColPitch(c);
-    const int y = row < g.FixedRows() ? row * RowPitch() : FixedHeight() + (row - g.TopRow()) * RowPitch();
+    const TRect r = Geometry().CellRect(col, row);
     const TScale& s = Scale();
-    return {s.Device(x), s.Device(y), s.Device(x + std::max(g.ColWidths(col), 0)),
-            s.Device(y + RowPitch() - 1)};
+    return {s.Device(r.Left), s.Device(r.Top), s.Device(r.Right), s.Device(r.Bottom)};
 }
 
-void TGridPeer::MoveTo(int col, int row) {
+void TGridPeer::MoveTo(TGridCell cell) {
     TStringGrid& g = Grid();
-    g.SetCol(std::clamp(col, g.FixedCols(), g.ColCount() - 1));
-    g.SetRow(std::clamp(row, g.FixedRows(), g.RowCount() - 1));
+    g.SetCol(cell.Col);
+    g.SetRow(cell.Row);
 }
 
 void TGridPeer::KeyDown(UINT key) {
-    TStringGrid& g = Grid();
-    int row = g.Row(), col = g.Col();
-    const int page = VisibleRows();
-    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    switch (key) {
-    case VK_UP:
-        --row;
+    const std::optional<TGridKeyMove> move = Geometry().KeyMove(static_cast<unsigned short>(key), KeyShift());
+    if (!move) return;
+    if (move->TopRow) Grid().SetTopRow(*move->TopRow);
+    MoveTo(move->Cell);
+}
+
+void TGridPeer::Scroll(UINT bar, UINT code) {
+    TScrollRequest request;
+    switch (code) {
+    case SB_LINEUP: // SB_LINELEFT
+        request = TScrollRequest::LineBack;
         break;
-    case VK_DOWN:
-        ++row;
+    case SB_LINEDOWN: // SB_LINERIGHT
+        request = TScrollRequest::LineForward;
         break;
-    case VK_LEFT:
-        --col;
+    case SB_PAGEUP: // SB_PAGELEFT
+        request = TScrollRequest::PageBack;
         break;
-    case VK_RIGHT:
-        ++col;
+    case SB_PAGEDOWN: // SB_PAGERIGHT
+        request = TScrollRequest::PageForward;
         break;
-    case VK_PRIOR:
-        row -= page;
-        g.SetTopRow(g.TopRow() - page);
+    case SB_TOP: // SB_LEFT
+        request = TScrollRequest::Start;
         break;
-    case VK_NEXT:
-        row += page;
-        g.SetTopRow(g.TopRow() + page);
+    case SB_BOTTOM: // SB_RIGHT
+        request = TScrollRequest::End;
         break;
-    case VK_HOME:
-        (ctrl ? row : col) = ctrl ? g.FixedRows() : g.FixedCols();
-        break;
-    case VK_END:
-        (ctrl ? row : col) = ctrl ? g.RowCount() - 1 : g.ColCount() - 1;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        request = TScrollRequest::Thumb;
         break;
     default:
         return;
     }
-    MoveTo(col, row);
-}
-
-void TGridPeer::VScroll(UINT code) {
-    TStringGrid& g = Grid();
-    const int page = VisibleRows();
-    int top = g.TopRow();
-    switch (code) {
-    case SB_LINEUP:
-        --top;
-        break;
-    case SB_LINEDOWN:
-        ++top;
-        break;
-    case SB_PAGEUP:
-        top -= page;
-        break;
-    case SB_PAGEDOWN:
-        top += page;
-        break;
-    case SB_TOP:
-        top = g.FixedRows();
-        break;
-    case SB_BOTTOM:
-        top = g.RowCount() - page;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
+    int thumb = 0;
+    if (request == TScrollRequest::Thumb) {
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(Handle(), SB_VERT, &si);
-        top = g.FixedRows() + si.nTrackPos;
-        break;
+        GetScrollInfo(Handle(), bar, &si);
+        thumb = si.nTrackPos;
     }
-    default:
+    const TGridGeometry geo = Geometry();
+    if (bar == SB_VERT) {
+        Grid().SetTopRow(geo.ScrolledTopRow(request, thumb));
         return;
     }
-    g.SetTopRow(std::clamp(top, g.FixedRows(), std::max(g.FixedRows(), g.RowCount() - page)));
-}
-
-void TGridPeer::SetLeftOffset(int offset) {
-    const int view = std::max(0, static_cast<int>(LogicalClient(Handle(), Scale()).cx) - FixedWidth());
-    offset = std::clamp(offset, 0, std::max(0, TotalWidth() - view));
+    const int offset = geo.ScrolledLeftOffset(request, thumb);
     if (offset == leftOffset_) return;
     leftOffset_ = offset;
     RequestRefresh();
-}
-
-void TGridPeer::HScroll(UINT code) {
-    const int view = std::max(1, static_cast<int>(LogicalClient(Handle(), Scale()).cx) - FixedWidth());
-    switch (code) {
-    case SB_LINELEFT:
-        SetLeftOffset(leftOffset_ - kScrollLine);
-        break;
-    case SB_LINERIGHT:
-        SetLeftOffset(leftOffset_ + kScrollLine);
-        break;
-    case SB_PAGELEFT:
-        SetLeftOffset(leftOffset_ - view);
-        break;
-    case SB_PAGERIGHT:
-        SetLeftOffset(leftOffset_ + view);
-        break;
-    case SB_LEFT:
-        SetLeftOffset(0);
-        break;
-    case SB_RIGHT:
-        SetLeftOffset(TotalWidth());
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(Handle(), SB_HORZ, &si);
-        SetLeftOffset(si.nTrackPos);
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -430,27 +288,18 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
-            TShiftState shift = 0;
-            if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-            if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-            Grid().DispatchKeyDown(vkReturn, shift);
+            Grid().DispatchKeyDown(vkReturn, KeyShift());
         } else {
             KeyDown(static_cast<UINT>(wParam));
         }
         return 0;
     case WM_VSCROLL:
-        VScroll(LOWORD(wParam));
-        return 0;
     case WM_HSCROLL:
-        HScroll(LOWORD(wParam));
+        Scroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
         return 0;
-    case WM_MOUSEWHEEL: {
-        const int rows = -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA;
-        const int page = VisibleRows();
-        g.SetTopRow(
-            std::clamp(g.TopRow() + rows, g.FixedRows(), std::max(g.FixedRows(), g.RowCount() - page)));
+    case WM_MOUSEWHEEL:
+        g.SetTopRow(Geometry().WheelTopRow(-GET_WHEEL_DELTA_WPARAM(wParam) * kWheelRows / WHEEL_DELTA));
         return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
@@ -459,8 +308,7 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         const bool left = b.Button == TMouseButton::mbLeft;
         if (GetFocus() != Handle()) SetFocus(Handle());
         if (token.expired()) return 0;
-        const TCellAt cell = CellAt(x, y);
-        if (left && cell.Row >= g.FixedRows() && cell.Col >= g.FixedCols()) MoveTo(cell.Col, cell.Row);
+        if (const auto cell = Geometry().PressTarget(x, y); left && cell) MoveTo(*cell);
         SetCapture(Handle());
         TShiftState shift = ShiftFromKeys(wParam);
         if (b.Double) {
@@ -473,8 +321,7 @@ LRESULT TGridPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
         if ((wParam & MK_LBUTTON) && GetCapture() == Handle()) {
-            const TCellAt cell = CellAt(std::max(x, FixedWidth()), std::max(y, FixedHeight()));
-            if (cell.Row >= g.FixedRows() && cell.Col >= g.FixedCols()) MoveTo(cell.Col, cell.Row);
+            if (const auto cell = Geometry().DragTarget(x, y)) MoveTo(*cell);
         }
         g.DispatchMouseMove(ShiftFromKeys(wParam), x, y);
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The string grid: a window of ours that paints the cells in view, scrolls, and moves the current
 // cell by mouse and keys.
+#include "platform/ui/GridGeometry.h"
 #include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Peer.h"
 
@@ -18,24 +19,15 @@ protected:
     void ContentChanged(TChange what) override;
 
 private:
-    struct TCellAt {
-        int Col = -1, Row = -1;
-    };
-    int RowPitch() const;
-    int ColPitch(int col) const;
-    int FixedHeight() const;
-    int FixedWidth() const;
-    int VisibleRows() const;
-    int TotalWidth() const;
-    TCellAt CellAt(int x, int y) const;
+    // The grid's geometry in the client area as it is now.
+    TGridGeometry Geometry() const;
     void Paint();
     void UpdateScrollBars();
     void ScrollIntoView();
-    void VScroll(UINT code);
-    void HScroll(UINT code);
-    void SetLeftOffset(int offset);
+    // A scroll bar's request; bar: SB_VERT or SB_HORZ.
+    void Scroll(UINT bar, UINT code);
     void KeyDown(UINT key);
-    void MoveTo(int col, int row);
+    void MoveTo(TGridCell cell);
     void RequestRefresh();
     void NotifyCellFocus() const;
 
