@@ -1,8 +1,10 @@
 #include "platform/win32/FormPeer.h"
 
+#include "platform/ui/Placement.h"
+
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Context.h"
-#include "platform/win32/Win32Dpi.h"
+#include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -87,18 +89,6 @@ TButton* FindButton(const TWinControl& parent, bool isDefault) {
     return found;
 }
 
-RECT MonitorWork(HMONITOR monitor) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (monitor && GetMonitorInfoW(monitor, &info)) return info.rcWork;
-    RECT work{0, 0, 1024, 768};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return work;
-}
-
-int Clamp(int v, int low, int high) {
-    return high < low ? low : std::clamp(v, low, high);
-}
 } // namespace
 
 TSize FormOuterSize(const TCustomForm& form) {
@@ -306,33 +296,25 @@ void TFormPeer::PlaceOnce() {
 
 void TFormPeer::Place(const TSize& outer) {
     TCustomForm& form = Form();
-    int left = form.Left(), top = form.Top();
-    RECT work = MonitorWork(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-    bool centred = false;
+    TRect work = WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+    std::optional<TRect> centreOn;
     TCustomForm* main = Application ? Application->MainForm() : nullptr;
     auto* mainPeer = main && main != &form ? dynamic_cast<TFormPeer*>(main->Peer()) : nullptr;
     RECT mainRect;
     if (form.Position == TPosition::poMainFormCenter && mainPeer && mainPeer->Handle() &&
         IsWindowVisible(mainPeer->Handle()) && GetWindowRect(mainPeer->Handle(), &mainRect)) {
-        left = mainRect.left + (mainRect.right - mainRect.left - outer.Width) / 2;
-        top = mainRect.top + (mainRect.bottom - mainRect.top - outer.Height) / 2;
-        work = MonitorWork(MonitorFromWindow(mainPeer->Handle(), MONITOR_DEFAULTTOPRIMARY));
-        centred = true;
+        centreOn = TRect{mainRect.left, mainRect.top, mainRect.right, mainRect.bottom};
+        work = WorkAreaOf(MonitorFromWindow(mainPeer->Handle(), MONITOR_DEFAULTTOPRIMARY));
     } else if (form.Position != TPosition::poDesigned) {
-        left = work.left + (work.right - work.left - outer.Width) / 2;
-        top = work.top + (work.bottom - work.top - outer.Height) / 2;
-        centred = true;
+        centreOn = work;
     }
-    RECT wanted{left, top, left + outer.Width, top + outer.Height};
-    if (!centred && !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL))
-        work = MonitorWork(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST));
-    if (centred || !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
-        // Entirely off the screens (or centred on a window near an edge): into the work area.
-        left = Clamp(left, work.left, work.right - outer.Width);
-        top = Clamp(top, work.top, work.bottom - outer.Height);
-    }
+    RECT wanted{form.Left(), form.Top(), form.Left() + outer.Width, form.Top() + outer.Height};
+    const bool offScreen = !centreOn && !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL);
+    if (offScreen) work = WorkAreaOf(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST));
+    const TPlace place =
+        PlaceWindow({form.Left(), form.Top()}, outer.Width, outer.Height, centreOn, work, offScreen);
     updating_ = true;
-    form.SetBounds(left, top, form.ClientWidth(), form.ClientHeight());
+    form.SetBounds(place.Left, place.Top, form.ClientWidth(), form.ClientHeight());
     updating_ = false;
 }
 

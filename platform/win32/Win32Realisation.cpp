@@ -5,6 +5,7 @@
 #include "platform/win32/PeerFactory.h"
 #include "platform/win32/Win32Context.h"
 #include "platform/win32/Win32Error.h"
+#include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -212,14 +213,6 @@ void TWin32Realisation::Terminate() {
 
 TRect TWin32Realisation::WorkArea(const TCustomForm& form) {
     auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
-    HMONITOR monitor = peer && peer->Handle() ? MonitorFromWindow(peer->Handle(), MONITOR_DEFAULTTONEAREST)
-                                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    RECT r{0, 0, 1024, 768};
-    if (monitor && GetMonitorInfoW(monitor, &info))
-        r = info.rcWork;
-    else
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    return {r.left, r.top, r.right, r.bottom};
+    return WorkAreaOf(peer && peer->Handle() ? MonitorFromWindow(peer->Handle(), MONITOR_DEFAULTTONEAREST)
+                                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }

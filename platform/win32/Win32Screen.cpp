@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Dpi.h"
+#include "platform/win32/Win32Screen.h"
 
 #include "platform/win32/SystemLibrary.h"
 
@@ -17,12 +17,17 @@ int WindowDpi(HWND window) {
 }
 
 namespace {
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+// The one reading of a monitor's work area (the screen less the task bar).
+bool MonitorWork(HMONITOR monitor, TRect& work) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<TRect>*>(data)->push_back(
-            {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return false;
+    work = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    return true;
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    if (TRect work; MonitorWork(monitor, work)) reinterpret_cast<std::vector<TRect>*>(data)->push_back(work);
     return TRUE;
 }
 } // namespace
@@ -40,4 +45,12 @@ int SystemMetricForDpi(int index, int dpi) {
     if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
     // Older systems know one dpi, the screen's, and size their metrics for it.
     return GetSystemMetrics(index);
+}
+
+TRect WorkAreaOf(HMONITOR monitor) {
+    TRect work;
+    if (MonitorWork(monitor, work)) return work;
+    RECT r{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right, r.bottom};
 }
