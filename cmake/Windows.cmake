@@ -6,7 +6,8 @@ target_link_libraries(quillmere_win32 PUBLIC quillmere_ui)
 # helpers it uses (and their unwind tables), which made the exe 4 KB larger. Off for quicker
 # rebuilds of one file while working on the layer.
 option(QUILLMERE_WIN32_UNITY "Compile platform/win32 as one translation unit" ON)
-set_target_properties(quillmere_win32 PROPERTIES UNITY_BUILD ${QUILLMERE_WIN32_UNITY} UNITY_BUILD_BATCH_SIZE 0)
+set_target_properties(quillmere_win32 quillmere_ui PROPERTIES UNITY_BUILD ${QUILLMERE_WIN32_UNITY}
+    UNITY_BUILD_BATCH_SIZE 0)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # Calls into user32, gdi32 and comctl32 go to the function's symbol, not through dllimport's slot,
 # so that the exe can delay-import them (below); with an ordinary import library nothing changes.
