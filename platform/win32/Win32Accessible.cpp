@@ -3,6 +3,7 @@
 // system folder when a client first asks.
 #include "platform/win32/Win32Accessible.h"
 
+#include "platform/ui/AccessibleTree.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Peer.h"
 #include "platform/win32/Win32Text.h"
@@ -10,6 +11,8 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace {
 struct TOle {
@@ -62,17 +65,41 @@ void SetEmpty(VARIANT* v) {
     v->vt = VT_EMPTY;
 }
 
-TDirection Direction(LONG navdir) {
-    switch (navdir) {
-    case NAVDIR_UP:
-        return TDirection::Up;
-    case NAVDIR_DOWN:
-        return TDirection::Down;
-    case NAVDIR_LEFT:
-        return TDirection::Left;
-    default:
-        return TDirection::Right;
+// The portable roles, states and directions carry Windows' numbers.
+static_assert(static_cast<LONG>(TAccessibleRole::Client) == ROLE_SYSTEM_CLIENT &&
+              static_cast<LONG>(TAccessibleRole::Table) == ROLE_SYSTEM_TABLE &&
+              static_cast<LONG>(TAccessibleRole::Row) == ROLE_SYSTEM_ROW &&
+              static_cast<LONG>(TAccessibleRole::Cell) == ROLE_SYSTEM_CELL &&
+              static_cast<LONG>(TAccessibleRole::PushButton) == ROLE_SYSTEM_PUSHBUTTON);
+static_assert(asSelected == STATE_SYSTEM_SELECTED && asFocused == STATE_SYSTEM_FOCUSED &&
+              asReadOnly == STATE_SYSTEM_READONLY && asInvisible == STATE_SYSTEM_INVISIBLE &&
+              asOffscreen == STATE_SYSTEM_OFFSCREEN && asFocusable == STATE_SYSTEM_FOCUSABLE &&
+              asSelectable == STATE_SYSTEM_SELECTABLE);
+
+LONG Role(TAccessibleRole role) {
+    return static_cast<LONG>(role);
+}
+
+LONG State(unsigned state) {
+    return static_cast<LONG>(state);
+}
+
+static_assert(static_cast<LONG>(TAccessibleDirection::Up) == NAVDIR_UP &&
+              static_cast<LONG>(TAccessibleDirection::LastChild) == NAVDIR_LASTCHILD &&
+              NAVDIR_LASTCHILD - NAVDIR_UP == 7);
+
+std::optional<TAccessibleDirection> Direction(LONG direction) {
+    if (direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD) return std::nullopt;
+    return static_cast<TAccessibleDirection>(direction);
+}
+
+// A navigation's answer: the child found, S_FALSE for none there, or not a request the object knows.
+HRESULT Step(const TAccessibleStep& step, VARIANT* end) {
+    if (step.Kind == TAccessibleStep::Found) {
+        SetI4(end, step.Id);
+        return S_OK;
     }
+    return step.Kind == TAccessibleStep::Nothing ? S_FALSE : DISP_E_MEMBERNOTFOUND;
 }
 
 // The reference count and the dispatch part that no client of ours needs.
@@ -143,7 +170,7 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-// A container's client area with its navigator's children as simple elements, child id = index + 1.
+// A container's client area with its navigator's children as simple elements (TAccessibleNavigator).
 // It holds the window only: once the window or its navigator is gone every call fails.
 class TContainerAccessible final : public TAccessibleBase<TContainerAccessible> {
 public:
@@ -158,9 +185,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_POINTER;
-        TChildNavigator* nav = Navigator();
-        if (!nav) return E_FAIL;
-        *count = nav->Count();
+        const auto tree = Tree();
+        if (!tree) return E_FAIL;
+        *count = tree->ChildCount();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
@@ -173,55 +200,40 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        if (index < 0) return Text(Container()->AccessibleName, name);
-        TControl* c = Navigator()->Child(index);
-        return Text(c ? c->Hint() : AnsiString(), name);
+        return Text(Tree()->Name(index), name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        return Text(index < 0 ? AnsiString() : Navigator()->Description(index), text);
+        return Text(Tree()->Description(index), text);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        SetI4(role, index < 0 ? ROLE_SYSTEM_CLIENT : ROLE_SYSTEM_PUSHBUTTON);
+        SetI4(role, Role(Tree()->Role(index)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        const bool focused = GetFocus() == window_;
-        LONG s = 0;
-        if (index < 0) {
-            s = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
-            if (!IsWindowVisible(window_)) s |= STATE_SYSTEM_INVISIBLE;
-        } else {
-            TChildNavigator* nav = Navigator();
-            TControl* c = nav->Child(index);
-            if (nav->Focusable(index)) s |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-            if (focused && nav->Focused() == index) s |= STATE_SYSTEM_FOCUSED;
-            if (nav->Selected(index)) s |= STATE_SYSTEM_SELECTED;
-            if (!c || !c->Showing()) s |= STATE_SYSTEM_INVISIBLE;
-        }
-        SetI4(state, s);
+        SetI4(state, State(Tree()->State(index, GetFocus() == window_, IsWindowVisible(window_) != FALSE)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         SetEmpty(focus);
-        TChildNavigator* nav = Navigator();
-        if (!nav) return E_FAIL;
+        const auto tree = Tree();
+        if (!tree) return E_FAIL;
         if (GetFocus() != window_) return S_FALSE;
-        SetI4(focus, nav->Focused() >= 0 ? nav->Focused() + 1 : CHILDID_SELF);
+        SetI4(focus, tree->Focus());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
-        return Text(index < 0 ? AnsiString() : Navigator()->DefaultAction(index), action);
+        return Text(Tree()->DefaultAction(index), action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
         int index;
@@ -257,40 +269,23 @@ public:
         SetEmpty(end);
         int index;
         if (HRESULT r = Index(start, index); r != S_OK) return r;
-        TChildNavigator* nav = Navigator();
-        const int count = nav->Count();
-        int to = -2;
-        if (index < 0 && direction == NAVDIR_FIRSTCHILD)
-            to = 0;
-        else if (index < 0 && direction == NAVDIR_LASTCHILD)
-            to = count - 1;
-        else if (index >= 0 && direction == NAVDIR_NEXT)
-            to = index + 1;
-        else if (index >= 0 && direction == NAVDIR_PREVIOUS)
-            to = index - 1;
-        else if (index >= 0 && direction >= NAVDIR_UP && direction <= NAVDIR_RIGHT)
-            // By place, as the arrow keys move.
-            to = nav->InDirection(index, Direction(direction));
-        if (to == -2) return index < 0 ? DISP_E_MEMBERNOTFOUND : S_FALSE;
-        if (to < 0 || to >= count) return S_FALSE;
-        SetI4(end, to + 1);
-        return S_OK;
+        const auto to = Direction(direction);
+        if (!to) return index < 0 ? DISP_E_MEMBERNOTFOUND : S_FALSE;
+        return Step(Tree()->Navigate(index, *to), end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
         SetEmpty(hit);
-        TWin32Peer* peer = Peer();
-        TChildNavigator* nav = Navigator();
-        if (!nav) return E_FAIL;
+        const auto tree = Tree();
+        if (!tree) return E_FAIL;
         POINT p{x, y};
         RECT client;
         ScreenToClient(window_, &p);
         GetClientRect(window_, &client);
         if (!PtInRect(&client, p)) return S_FALSE;
-        const TScale& scale = peer->Scale();
+        const TScale& scale = Peer()->Scale();
         TControl* over = Container()->ControlAtPos(scale.Logical(p.x), scale.Logical(p.y));
-        const int index = over ? nav->IndexOf(*over) : -1;
-        SetI4(hit, index >= 0 ? index + 1 : CHILDID_SELF);
+        SetI4(hit, over ? tree->IdOf(*over) : CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -315,15 +310,20 @@ private:
         TWinControl* container = Container();
         return container ? container->Navigator() : nullptr;
     }
+    // Made for each call: the container and its navigator may change or go between calls.
+    std::optional<TAccessibleNavigator> Tree() const {
+        if (!Navigator()) return std::nullopt;
+        return TAccessibleNavigator(*Container());
+    }
     // index -1 for the object itself; S_OK only for a live object and a child it has.
     HRESULT Index(const VARIANT& child, int& index) const {
         index = -1;
-        TChildNavigator* nav = Navigator();
-        if (!nav) return E_FAIL;
+        const auto tree = Tree();
+        if (!tree) return E_FAIL;
         if (child.vt != VT_I4) return E_INVALIDARG;
-        if (child.lVal == CHILDID_SELF) return S_OK;
-        if (child.lVal < 1 || child.lVal > nav->Count()) return E_INVALIDARG;
-        index = static_cast<int>(child.lVal - 1);
+        const auto found = tree->Index(child.lVal);
+        if (!found) return E_INVALIDARG;
+        index = *found;
         return S_OK;
     }
 
@@ -392,8 +392,7 @@ private:
     IAccessible* inner_;
 };
 
-// The grid (row_ -1) or one of its rows. Ids of the grid: 1..rows for the rows, then one per cell
-// (GridCellChildId); of a row: 1..columns for its cells.
+// The grid (row_ -1) or one of its rows, as TAccessibleGrid names their parts.
 class TGridAccessible final : public TAccessibleBase<TGridAccessible> {
 public:
     TGridAccessible(HWND window, int row) : window_(window), row_(row) {}
@@ -413,32 +412,23 @@ public:
         if (!count) return E_POINTER;
         *count = 0;
         if (!Alive()) return E_FAIL;
-        TAccessibleGridView* peer = Peer();
-        *count = row_ < 0 ? peer->Grid().RowCount() : peer->Grid().ColCount();
+        *count = Tree()->ChildCount();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
-        if (part.Kind != TPart::Row) return part.Kind == TPart::Cell ? S_FALSE : E_INVALIDARG;
-        *out = new TGridAccessible(window_, part.At);
+        if (part.Kind != TGridPart::TKind::Row)
+            return part.Kind == TGridPart::TKind::Cell ? S_FALSE : E_INVALIDARG;
+        *out = new TGridAccessible(window_, part.Row);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
-        const TStringGrid& g = Peer()->Grid();
-        if (part.Kind == TPart::Cell) return Text(g.Cells(part.Col, part.At), name);
-        if (part.Kind == TPart::Self) return Text(g.AccessibleName, name);
-        AnsiString line;
-        for (int c = 0; c < g.ColCount(); ++c) {
-            if (g.Cells(c, part.At).empty()) continue;
-            if (!line.empty()) line += ' ';
-            line += g.Cells(c, part.At);
-        }
-        return Text(line, name);
+        return Text(Tree()->Name(part), name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
         if (text) *text = nullptr;
@@ -446,46 +436,31 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
-        SetI4(role, part.Kind == TPart::Cell  ? ROLE_SYSTEM_CELL
-                    : part.Kind == TPart::Row ? ROLE_SYSTEM_ROW
-                                              : ROLE_SYSTEM_TABLE);
+        SetI4(role, Role(Tree()->Role(part)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
-        const TStringGrid& g = Peer()->Grid();
-        const bool focused = GetFocus() == window_;
-        LONG s = 0;
-        if (part.Kind == TPart::Self) {
-            s = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
-        } else {
-            const bool fixed =
-                part.At < g.FixedRows() || (part.Kind == TPart::Cell && part.Col < g.FixedCols());
-            const bool current = part.At == g.Row() && (part.Kind == TPart::Row || part.Col == g.Col());
-            if (fixed)
-                s |= STATE_SYSTEM_READONLY;
-            else if (part.Kind == TPart::Cell)
-                s |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-            if (!fixed && current)
-                s |= STATE_SYSTEM_SELECTED | (focused && part.Kind == TPart::Cell ? STATE_SYSTEM_FOCUSED : 0);
+        unsigned s = Tree()->State(part, GetFocus() == window_);
+        if (part.Kind != TGridPart::TKind::Self) {
             RECT r = Place(part), client, seen;
             GetClientRect(window_, &client);
-            if (!IntersectRect(&seen, &r, &client)) s |= STATE_SYSTEM_OFFSCREEN;
+            if (!IntersectRect(&seen, &r, &client)) s |= asOffscreen;
         }
-        SetI4(state, s);
+        SetI4(state, State(s));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
         SetEmpty(focus);
         if (!Alive()) return E_FAIL;
-        const TStringGrid& g = Peer()->Grid();
-        if (GetFocus() != window_ || (row_ >= 0 && row_ != g.Row())) return S_FALSE;
-        SetI4(focus, row_ < 0 ? GridCellChildId(g, g.Col(), g.Row()) : g.Col() + 1);
+        const auto id = Tree()->Focus(GetFocus() == window_);
+        if (!id) return S_FALSE;
+        SetI4(focus, *id);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
@@ -496,7 +471,7 @@ public:
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
         RECT r = Place(part);
         MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -509,36 +484,30 @@ public:
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
         if (!end) return E_POINTER;
         SetEmpty(end);
-        TPart part;
+        TGridPart part;
         if (HRESULT r = Decode(start, part); r != S_OK) return r;
-        LONG count = 0;
-        get_accChildCount(&count);
-        if (part.Kind != TPart::Self || count == 0) return DISP_E_MEMBERNOTFOUND;
-        if (direction == NAVDIR_FIRSTCHILD)
-            SetI4(end, 1);
-        else if (direction == NAVDIR_LASTCHILD)
-            SetI4(end, count);
-        else
-            return DISP_E_MEMBERNOTFOUND;
-        return S_OK;
+        const auto to = Direction(direction);
+        if (!to) return DISP_E_MEMBERNOTFOUND;
+        return Step(Tree()->Navigate(part, *to), end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
         SetEmpty(hit);
         if (!Alive()) return E_FAIL;
-        TAccessibleGridView* peer = Peer();
+        TAccessibleGridView* view = View();
+        const TAccessibleGrid tree(view->Grid(), row_);
         POINT p{x, y};
         ScreenToClient(window_, &p);
-        const TStringGrid& g = peer->Grid();
+        const TStringGrid& g = view->Grid();
         // Only the rows on the screen can be under the point.
         RECT client;
         GetClientRect(window_, &client);
         if (!PtInRect(&client, p)) return S_FALSE;
         auto test = [&](int row) {
             for (int c = 0; c < g.ColCount(); ++c) {
-                const RECT r = peer->CellRect(c, row);
+                const RECT r = view->CellRect(c, row);
                 if (PtInRect(&r, p)) {
-                    SetI4(hit, row_ < 0 ? GridCellChildId(g, c, row) : c + 1);
+                    SetI4(hit, tree.CellId(c, row));
                     return true;
                 }
             }
@@ -551,7 +520,7 @@ public:
         for (int row = 0; row < g.FixedRows(); ++row)
             if (test(row)) return S_OK;
         for (int row = g.TopRow(); row < g.RowCount(); ++row) {
-            if (peer->CellRect(0, row).top >= client.bottom) break;
+            if (view->CellRect(0, row).top >= client.bottom) break;
             if (test(row)) return S_OK;
         }
         SetI4(hit, CHILDID_SELF);
@@ -560,57 +529,43 @@ public:
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return Missing(); }
     // The grid's window is there, and for a row's object its row.
     bool Alive() const {
-        TAccessibleGridView* peer = Peer();
-        return peer && row_ < peer->Grid().RowCount();
+        const auto tree = Tree();
+        return tree && !tree->Gone();
     }
 
 private:
-    struct TPart {
-        enum TKind { Self, Row, Cell } Kind = Self;
-        int At = -1, Col = -1;
-    };
-
-    TAccessibleGridView* Peer() const {
+    TAccessibleGridView* View() const {
         return IsWindow(window_) ? dynamic_cast<TAccessibleGridView*>(TWin32Peer::FromHandle(window_))
                                  : nullptr;
     }
-    HRESULT Decode(const VARIANT& child, TPart& part) const {
+    // Made for each call: the grid's counts may change between calls.
+    std::optional<TAccessibleGrid> Tree() const {
+        TAccessibleGridView* view = View();
+        if (!view) return std::nullopt;
+        return TAccessibleGrid(view->Grid(), row_);
+    }
+    HRESULT Decode(const VARIANT& child, TGridPart& part) const {
         part = {};
-        TAccessibleGridView* peer = Peer();
-        if (!peer) return E_FAIL;
+        const auto tree = Tree();
+        if (!tree) return E_FAIL;
         if (child.vt != VT_I4) return E_INVALIDARG;
-        const TStringGrid& g = peer->Grid();
-        const LONG id = child.lVal, rows = g.RowCount(), cols = g.ColCount();
-        if (row_ >= rows) return E_FAIL; // the row went
-        if (id == CHILDID_SELF) {
-            if (row_ >= 0) part = {TPart::Row, row_, -1};
-            return S_OK;
-        }
-        if (row_ >= 0) {
-            if (id < 1 || id > cols) return E_INVALIDARG;
-            part = {TPart::Cell, row_, static_cast<int>(id - 1)};
-            return S_OK;
-        }
-        if (id >= 1 && id <= rows) {
-            part = {TPart::Row, static_cast<int>(id - 1), -1};
-            return S_OK;
-        }
-        const long long cell = static_cast<long long>(id) - rows - 1;
-        if (cols <= 0 || cell < 0 || cell >= static_cast<long long>(rows) * cols) return E_INVALIDARG;
-        part = {TPart::Cell, static_cast<int>(cell / cols), static_cast<int>(cell % cols)};
+        if (tree->Gone()) return E_FAIL;
+        const auto found = tree->Part(child.lVal);
+        if (!found) return E_INVALIDARG;
+        part = *found;
         return S_OK;
     }
-    RECT Place(const TPart& part) const {
-        TAccessibleGridView* peer = Peer();
+    RECT Place(const TGridPart& part) const {
+        TAccessibleGridView* view = View();
         RECT r{};
-        if (part.Kind == TPart::Self) {
+        if (part.Kind == TGridPart::TKind::Self) {
             GetClientRect(window_, &r);
-        } else if (part.Kind == TPart::Cell) {
-            r = peer->CellRect(part.Col, part.At);
+        } else if (part.Kind == TGridPart::TKind::Cell) {
+            r = view->CellRect(part.Col, part.Row);
         } else {
-            const int cols = peer->Grid().ColCount();
+            const int cols = view->Grid().ColCount();
             if (cols > 0) {
-                const RECT first = peer->CellRect(0, part.At), last = peer->CellRect(cols - 1, part.At);
+                const RECT first = view->CellRect(0, part.Row), last = view->CellRect(cols - 1, part.Row);
                 UnionRect(&r, &first, &last);
             }
         }
@@ -644,7 +599,7 @@ LRESULT AccessibleNamedClient(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 LONG GridCellChildId(const TStringGrid& grid, int col, int row) {
-    return static_cast<LONG>(grid.RowCount() + 1 + static_cast<long long>(row) * grid.ColCount() + col);
+    return TAccessibleGrid(grid, -1).CellId(col, row);
 }
 
 LRESULT AccessibleGrid(HWND window, WPARAM wParam, LPARAM lParam) {
