@@ -9,3 +9,15 @@ struct THeldKeys {
 };
 
 TShiftState ShiftState(const THeldKeys& held);
+
+// Used by one realisation: defined here, where its calls inline them.
+inline TShiftState ShiftState(const THeldKeys& held) {
+    TShiftState s = 0;
+    if (held.Shift) s |= ssShift;
+    if (held.Ctrl) s |= ssCtrl;
+    if (held.Alt) s |= ssAlt;
+    if (held.Left) s |= ssLeft;
+    if (held.Right) s |= ssRight;
+    if (held.Middle) s |= ssMiddle;
+    return s;
+}
