@@ -2,13 +2,13 @@
 # the programs the end-to-end tests and the benchmarks use (targets e2e_programs, bench_programs).
 quillmere_library(quillmere_win32 platform/win32)
 target_link_libraries(quillmere_win32 PUBLIC quillmere_ui)
-# Each library of the exe but the run-time library compiles as one unit: apart, each file keeps its
-# own copies of the inline helpers it uses and their unwind tables, some 10 KB of the exe in all.
-# So names in a file's anonymous namespace must differ within its folder, or this build fails.
-# Off for quicker rebuilds of one file while working on a library.
-option(QUILLMERE_UNITY "Compile each library of the exe but platform/rtl as one translation unit" ON)
-set_target_properties(quillmere_win32 quillmere_ui quillmere_app quillmere_citydata quillmere_versioninformation
-    PROPERTIES UNITY_BUILD ${QUILLMERE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
+# Each library of the exe compiles as one unit: apart, each file keeps its own copies of the inline
+# helpers it uses and their unwind tables, some 13 KB of the exe in all. So names in a file's
+# anonymous namespace must differ within its folder, or this build fails. Off for quicker rebuilds
+# of one file while working on a library.
+option(QUILLMERE_UNITY "Compile each library of the exe as one translation unit" ON)
+set_target_properties(quillmere_rtl quillmere_ui quillmere_win32 quillmere_app quillmere_citydata
+    quillmere_versioninformation PROPERTIES UNITY_BUILD ${QUILLMERE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 # Calls into user32, gdi32 and comctl32 go to the function's symbol, not through dllimport's slot,
 # so that the exe can delay-import them (below); with an ordinary import library nothing changes.

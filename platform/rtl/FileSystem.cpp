@@ -22,16 +22,16 @@ public:
 };
 
 TNoFileSystem noFileSystem;
-IFileSystem* current = &noFileSystem;
+IFileSystem* currentFileSystem = &noFileSystem;
 
 } // namespace
 
 IFileSystem& FileSystem() {
-    return *current;
+    return *currentFileSystem;
 }
 
 IFileSystem* SetFileSystem(IFileSystem* fileSystem) {
-    IFileSystem* previous = current == &noFileSystem ? nullptr : current;
-    current = fileSystem ? fileSystem : &noFileSystem;
+    IFileSystem* previous = currentFileSystem == &noFileSystem ? nullptr : currentFileSystem;
+    currentFileSystem = fileSystem ? fileSystem : &noFileSystem;
     return previous;
 }

@@ -10,7 +10,7 @@ public:
 };
 
 TNoShell noShell;
-IShell* current = &noShell;
+IShell* currentShell = &noShell;
 
 } // namespace
 
@@ -19,11 +19,11 @@ int IShell::OpenFile(const TPath& file, void* ownerWindow) {
 }
 
 IShell& Shell() {
-    return *current;
+    return *currentShell;
 }
 
 IShell* SetShell(IShell* shell) {
-    IShell* previous = current == &noShell ? nullptr : current;
-    current = shell ? shell : &noShell;
+    IShell* previous = currentShell == &noShell ? nullptr : currentShell;
+    currentShell = shell ? shell : &noShell;
     return previous;
 }

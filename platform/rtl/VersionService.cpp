@@ -10,16 +10,16 @@ public:
 };
 
 TNoVersionService noVersionService;
-IVersionService* current = &noVersionService;
+IVersionService* currentVersionService = &noVersionService;
 
 } // namespace
 
 IVersionService& VersionService() {
-    return *current;
+    return *currentVersionService;
 }
 
 IVersionService* SetVersionService(IVersionService* service) {
-    IVersionService* previous = current == &noVersionService ? nullptr : current;
-    current = service ? service : &noVersionService;
+    IVersionService* previous = currentVersionService == &noVersionService ? nullptr : currentVersionService;
+    currentVersionService = service ? service : &noVersionService;
     return previous;
 }
