@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make git googletest libgtest-dev libbenchmark-dev libcsv-dev clang clang-format libclang-rt-14-dev
           g++-mingw-w64-i686 binutils-mingw-w64-i686
-          wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils libx11-dev fonts-ipafont-gothic imagemagick locales zip python3)
+          wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils libx11-dev fonts-ipafont-gothic imagemagick locales zip python3 strace)
 
 sudo_cmd=()
 [ "$(id -u)" = 0 ] || sudo_cmd=(sudo)
