@@ -179,6 +179,8 @@ void LoadGridFromCsvFile(TGridModel& grid, const TPath& path,
 
 bool CsvFileUnread(const TPath& path) {
     const std::vector<TPath>& files = UnreadFiles();
-    return std::find(files.begin(), files.end(), path) != files.end() &&
-           FileSystem().OpenExisting(path).State != TExistingFile::TState::Missing;
+    if (std::find(files.begin(), files.end(), path) == files.end()) return false;
+    // A link to no file has no table to lose either.
+    const TExistingFile::TState state = FileSystem().OpenExisting(path).State;
+    return state != TExistingFile::TState::Missing && state != TExistingFile::TState::Dangling;
 }

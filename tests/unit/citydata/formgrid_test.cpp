@@ -414,17 +414,18 @@ TEST_F(FormGridWindow, SavingOverAFileThatCouldNotBeReadAsksFirst) {
     Press(form->BtnSave);
     EXPECT_EQ(headless.Boxes.size(), 5u);
 
-    // A reload that reads the file ends it as well; a missing file is written as always.
-    for (const bool reloadReads : {true, false}) {
-        SCOPED_TRACE(reloadReads);
+    // A reload that reads the file ends it as well; a missing file, or a link to none, is written
+    // as always.
+    enum TAfter { Reread, Removed, LinkToNothing };
+    for (const TAfter after : {Reread, Removed, LinkToNothing}) {
+        SCOPED_TRACE(after);
         {
             TUnreadableFiles unreadable;
             table->LoadFromCsvFile(folder / "citydata.csv");
         }
-        if (reloadReads)
-            table->LoadFromCsvFile(folder / "citydata.csv");
-        else
-            std::filesystem::remove(folder / "citydata.csv");
+        if (after == Reread) table->LoadFromCsvFile(folder / "citydata.csv");
+        if (after != Reread) std::filesystem::remove(folder / "citydata.csv");
+        if (after == LinkToNothing) std::filesystem::create_symlink("real.csv", folder / "citydata.csv");
         headless.Boxes.clear();
         Press(form->BtnSave);
         EXPECT_EQ(headless.Boxes.size(), 1u);
