@@ -27,8 +27,9 @@ using Rows = std::vector<std::vector<AnsiString>>;
 
 namespace {
 // Journal: the complete new bytes cannot be renamed to the journal. Restore: the rewrite in place
-// fails, and so does putting the old bytes back.
-enum class TSaveStep { Create, Write, Flush, Journal, Replace, Restore };
+// fails, and so does putting the old bytes back. Locked: the file cannot be opened for writing, as
+// when another program holds it without sharing.
+enum class TSaveStep { Create, Write, Flush, Journal, Replace, Restore, Locked };
 
 bool IsJournal(const TPath& path) {
     const std::string name = path.native();
@@ -79,6 +80,10 @@ public:
     }
     TExistingFile OpenExisting(const TPath& path) override {
         TExistingFile existing = real_.OpenExisting(path);
+        if (step_ == TSaveStep::Locked && existing.State == TExistingFile::TState::Opened) {
+            existing = {};
+            existing.State = TExistingFile::TState::Refused;
+        }
         const int failWrites = step_ == TSaveStep::Replace ? 1 : step_ == TSaveStep::Restore ? 2 : 0;
         if (existing.File)
             existing.File = std::make_unique<TFaultyFile>(std::move(existing.File), failWrites, false);
@@ -562,17 +567,19 @@ TEST_F(CsvFile, ALoadRollsTheNewestJournalForwardAndKeepsJournalsItCannotApply) 
     const auto now = fs::file_time_type::clock::now();
     const struct {
         const char* how;
-        bool file, linked, readOnly;
+        bool file, linked;
+        int refused; // 0: the file can be written; 1: it is read-only; 2: another program holds it
         std::vector<std::string> journals; // oldest first
         std::string bytes;                 // of citydata.csv afterwards
         std::set<std::string> left;        // journals still there
         bool told;
     } cases[] = {
-        {"torn file with two names", true, true, false, {newest}, "new\r\n", {}, true},
-        {"two journals: the newest wins, both go", true, true, false, {older, newest}, "new\r\n", {}, true},
-        {"the file itself gone", false, false, false, {newest}, "new\r\n", {}, true},
-        {"only another file's journal", true, true, false, {foreign}, "torn\r\nold\r\n", {foreign}, false},
-        {"a read-only file", true, false, true, {newest}, "torn\r\nold\r\n", {newest}, false},
+        {"torn file with two names", true, true, 0, {newest}, "new\r\n", {}, true},
+        {"two journals: the newest wins, both go", true, true, 0, {older, newest}, "new\r\n", {}, true},
+        {"the file itself gone", false, false, 0, {newest}, "new\r\n", {}, true},
+        {"only another file's journal", true, true, 0, {foreign}, "torn\r\nold\r\n", {foreign}, false},
+        {"a read-only file", true, false, 1, {newest}, "torn\r\nold\r\n", {newest}, false},
+        {"a file another program holds", true, true, 2, {newest}, "torn\r\nold\r\n", {newest}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -586,7 +593,7 @@ TEST_F(CsvFile, ALoadRollsTheNewestJournalForwardAndKeepsJournalsItCannotApply) 
             WriteBytes(folder_ / c.journals[i], i + 1 == c.journals.size() ? "new\r\n" : "older\r\n");
             fs::last_write_time(folder_ / c.journals[i], now - std::chrono::minutes(10 - int(i)));
         }
-        if (c.readOnly) {
+        if (c.refused == 1) {
             fs::permissions(name, fs::perms::owner_read);
             if (::access(name.c_str(), W_OK) == 0) continue; // this user may write read-only files
         }
@@ -594,7 +601,11 @@ TEST_F(CsvFile, ALoadRollsTheNewestJournalForwardAndKeepsJournalsItCannotApply) 
         TGridModel grid;
         MakeCityTable(grid);
         reports_.clear();
-        LoadGridFromCsvFile(grid, name, [&](const AnsiString&) { told = true; });
+        {
+            // A load creates no file, so the Create step changes nothing for it.
+            TFaultyFileSystem faulty(c.refused == 2 ? TSaveStep::Locked : TSaveStep::Create);
+            LoadGridFromCsvFile(grid, name, [&](const AnsiString&) { told = true; });
+        }
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(ReadBytes(name), c.bytes);
         if (c.linked) EXPECT_EQ(ReadBytes(other), c.bytes);
@@ -603,8 +614,8 @@ TEST_F(CsvFile, ALoadRollsTheNewestJournalForwardAndKeepsJournalsItCannotApply) 
             if (fs::path(file).extension() == ".journal") left.insert(file);
         EXPECT_EQ(left, c.left);
         // A file it could not complete is not read: a save would ask before replacing it.
-        EXPECT_EQ(reports_.size(), c.readOnly ? 1u : 0u);
-        EXPECT_EQ(CsvFileUnread(name), c.readOnly);
+        EXPECT_EQ(reports_.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(CsvFileUnread(name), c.refused != 0);
     }
 }
 
