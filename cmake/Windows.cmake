@@ -10,11 +10,12 @@ option(QUILLMERE_UNITY "Compile each library of the exe as one translation unit"
 set_target_properties(quillmere_rtl quillmere_ui quillmere_win32 quillmere_app quillmere_citydata
     quillmere_versioninformation PROPERTIES UNITY_BUILD ${QUILLMERE_UNITY} UNITY_BUILD_BATCH_SIZE 0)
 target_compile_definitions(quillmere_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-# Calls into user32, gdi32 and comctl32 go to the function's symbol, not through dllimport's slot,
+# Calls into user32, gdi32, comctl32 and advapi32 go to the function's symbol, not through dllimport's slot,
 # so that the exe can delay-import them (below); with an ordinary import library nothing changes.
-target_compile_definitions(quillmere_win32 PUBLIC WINUSERAPI= _GDI32_ WINCOMMCTRLAPI=)
-# Common controls, the input method (Japanese input on or off per edit box) and GDI.
-target_link_libraries(quillmere_win32 PUBLIC comctl32 imm32 gdi32 user32)
+target_compile_definitions(quillmere_win32 PUBLIC WINUSERAPI= _GDI32_ WINCOMMCTRLAPI= _ADVAPI32_)
+# Common controls, the input method (Japanese input on or off per edit box), GDI and the registry
+# (where Windows keeps its high-contrast setting).
+target_link_libraries(quillmere_win32 PUBLIC comctl32 imm32 gdi32 user32 advapi32)
 
 # Resource scripts are UTF-8 (windres would otherwise read them in its default code page) and
 # find their headers and data files in their own folder. windres reports no dependencies, so
@@ -39,7 +40,7 @@ endforeach()
 # DLLs it imports. (The loader resolves static imports before any code of the program runs.)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(delay_libraries)
-foreach(dll comctl32 imm32 user32 gdi32)
+foreach(dll comctl32 imm32 user32 gdi32 advapi32)
     find_library(${dll}_import_library NAMES lib${dll}.a REQUIRED)
     set(delay_library ${CMAKE_BINARY_DIR}/delayimp/lib${dll}-delay.a)
     add_custom_command(OUTPUT ${delay_library}

@@ -43,6 +43,8 @@ public:
     std::function<TModalResult(TCustomForm&)> OnShowModal;
     // The work area every form is taken to be on.
     TRect Work{0, 0, 1024, 738};
+    // Windows' high-contrast setting, as the test sets it.
+    bool HighContrastOn = false;
 
     // Ticks every enabled timer once.
     void FireTimers();
@@ -63,6 +65,7 @@ public:
     void Run(TApplication& application) override;
     void Terminate() override { terminated_ = true; }
     TRect WorkArea(const TCustomForm&) override { return Work; }
+    bool HighContrast() const override { return HighContrastOn; }
 
     // Frame sizes the headless forms pretend to have.
     static constexpr int kFrameWidth = 6;

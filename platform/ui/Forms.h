@@ -56,6 +56,8 @@ public:
     // The usable area (without task bar) of the monitor the form is on, or nearest to, for
     // keeping windows in view.
     virtual TRect WorkArea(const TCustomForm& form) = 0;
+    // Windows' high-contrast setting is on: the colours Quillmere sets give way to the system's.
+    virtual bool HighContrast() const { return false; }
 };
 
 TRealisation& Realisation();

@@ -4,6 +4,7 @@
 
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Context.h"
+#include "platform/win32/Win32Realisation.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32Text.h"
 
@@ -425,6 +426,12 @@ LRESULT TFormPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         TrimDpiCaches();
         return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        // High contrast on or off, or a new scheme: every text and background is painted afresh.
+        ReadHighContrast();
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
     case WM_DESTROY:
         // The menu is ours to destroy, and the tooltip went with its owner.
         SetMenu(Handle(), nullptr);

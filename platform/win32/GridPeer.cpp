@@ -1,5 +1,7 @@
 #include "platform/win32/GridPeer.h"
 
+#include "platform/ui/Contrast.h"
+
 #include "platform/win32/Win32Context.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Text.h"
@@ -63,7 +65,12 @@ void TGridPeer::Paint() {
     for (int c = fixedCols, x = geo.FixedWidth() - leftOffset_; c < cols; x += geo.ColPitch(c), ++c)
         left[c] = x;
 
-    const COLORREF textColor = ColorRef(g.EffectiveFont().Color());
+    const bool high = Realisation().HighContrast();
+    const TShownColors cells =
+        ShownColors(g.EffectiveFont().Color(), g.EffectiveColor(), TColorKind::Plain, high);
+    const COLORREF textColor = ColorRef(cells.Text),
+                   fixedText = ColorRef(
+                       ShownColors(g.EffectiveFont().Color(), clBtnFace, TColorKind::Plain, high).Text);
     const COLORREF cellLine = GetSysColor(COLOR_BTNFACE), fixedLine = GetSysColor(COLOR_WINDOWFRAME);
     auto paintCell = [&](int col, int row, int y) {
         const int x = left[col], w = std::max(g.ColWidths(col), 0), h = g.RowPitch() - 1;
@@ -74,7 +81,7 @@ void TGridPeer::Paint() {
         const bool current = !fixed && row == g.Row() && col == g.Col();
         COLORREF back = fixed     ? GetSysColor(COLOR_BTNFACE)
                         : current ? GetSysColor(COLOR_HIGHLIGHT)
-                                  : ColorRef(g.EffectiveColor());
+                                  : ColorRef(cells.Back);
         FillColor(dc, cell, back);
         if (fixed) {
             RECT edge = cell;
@@ -83,7 +90,7 @@ void TGridPeer::Paint() {
         FillColor(dc, RECT{cell.right, cell.top, outer.right, outer.bottom}, fixed ? fixedLine : cellLine);
         FillColor(dc, RECT{cell.left, cell.bottom, outer.right, outer.bottom}, fixed ? fixedLine : cellLine);
         const std::wstring text = WideFrom932(g.Cells(col, row));
-        SetTextColor(dc, current ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
+        SetTextColor(dc, current ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fixed ? fixedText : textColor);
         ExtTextOutW(dc, cell.left + s.Device(kCellPadding), cell.top + s.Device(kCellPadding), ETO_CLIPPED,
                     &cell, text.c_str(), static_cast<UINT>(text.size()), nullptr);
         if (current && focused_) DrawFocusRect(dc, &cell);

@@ -1,5 +1,7 @@
 #include "platform/win32/LabelPeer.h"
 
+#include "platform/ui/Contrast.h"
+
 #include "platform/win32/Win32Context.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Text.h"
@@ -57,7 +59,11 @@ bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     const RECT r = item.rcItem;
     const TWinControl* parent = label.Parent();
     // A transparent label shows its parent's colour; the windowless pictures under it do not show.
-    const TColor back = label.Transparent() && parent ? parent->EffectiveColor() : label.EffectiveColor();
+    const TShownColors shown =
+        ShownColors(label.EffectiveFont().Color(),
+                    label.Transparent() && parent ? parent->EffectiveColor() : label.EffectiveColor(),
+                    ColorKind(label), Realisation().HighContrast());
+    const TColor back = shown.Back;
     const std::wstring text = WideFrom932(label.Caption());
     const UINT flags = DrawFlags();
     const bool oneLine = !label.WordWrap() && text.find_first_of(L"\r\n") == std::wstring::npos;
@@ -68,7 +74,7 @@ bool TLabelPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (!oneLine) buffer.emplace(item.hDC, r);
     HDC dc = buffer ? buffer->Dc() : item.hDC;
     TSelection font(dc, FontHandle());
-    SetTextColor(dc, label.Enabled() ? ColorRef(label.EffectiveFont().Color()) : GetSysColor(COLOR_GRAYTEXT));
+    SetTextColor(dc, label.Enabled() ? ColorRef(shown.Text) : GetSysColor(COLOR_GRAYTEXT));
     RECT measured = r;
     DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
               &measured, flags | DT_CALCRECT);

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Gdi.h"
 
+#include "platform/ui/Forms.h"
+
 #include "platform/win32/Win32Text.h"
 
 #include <algorithm>
@@ -135,13 +137,15 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color)
 void PaintShape(HDC dc, const TShape& shape, const TScale& scale) {
     const TShapeFigure figure = shape.Figure(scale.Dpi);
     if (figure.Box.Empty()) return;
+    // Under high contrast the fill keeps its meaning and the outline takes the scheme's text colour.
+    const COLORREF penColor = ColorRef(Realisation().HighContrast() ? clWindowText : shape.Pen().Color);
     TPenHandle ownPen;
     HGDIOBJ penObject = GetStockObject(NULL_PEN);
     if (figure.Pen == 1) {
         penObject = GetStockObject(DC_PEN);
-        SetDCPenColor(dc, ColorRef(shape.Pen().Color));
+        SetDCPenColor(dc, penColor);
     } else if (figure.Pen > 1) {
-        ownPen.reset(CreatePen(PS_INSIDEFRAME, figure.Pen, ColorRef(shape.Pen().Color)));
+        ownPen.reset(CreatePen(PS_INSIDEFRAME, figure.Pen, penColor));
         penObject = ownPen.get();
     }
     HGDIOBJ brushObject = GetStockObject(NULL_BRUSH);

@@ -62,6 +62,7 @@ void TWin32Realisation::Start() {
     // At the first window or timer, not in the constructor: a failure here is an exception the
     // application's handler shows, as it shows every other.
     if (context_->Hidden()) return;
+    ReadHighContrast();
     HINSTANCE module = context_->Instance();
     RegisterWindowClasses(module);
     WNDCLASSEXW wc{};
@@ -215,4 +216,26 @@ TRect TWin32Realisation::WorkArea(const TCustomForm& form) {
     auto* peer = dynamic_cast<TFormPeer*>(form.Peer());
     return WorkAreaOf(peer && peer->Handle() ? MonitorFromWindow(peer->Handle(), MONITOR_DEFAULTTONEAREST)
                                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
+namespace {
+bool gHighContrast = false;
+} // namespace
+
+void ReadHighContrast() {
+    HIGHCONTRASTW setting{};
+    setting.cbSize = sizeof setting;
+    gHighContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof setting, &setting, 0) &&
+                    (setting.dwFlags & HCF_HIGHCONTRASTON);
+    if (gHighContrast) return;
+    // Wine answers "off" whatever the setting is: then the setting where Windows keeps it.
+    wchar_t flags[16];
+    DWORD size = sizeof flags;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Accessibility\\HighContrast", L"Flags",
+                     RRF_RT_REG_SZ, nullptr, flags, &size) == ERROR_SUCCESS)
+        gHighContrast = (_wtoi(flags) & HCF_HIGHCONTRASTON) != 0;
+}
+
+bool TWin32Realisation::HighContrast() const {
+    return gHighContrast;
 }

@@ -31,6 +31,7 @@ public:
     void Run(TApplication& application) override;
     void Terminate() override;
     TRect WorkArea(const TCustomForm& form) override;
+    bool HighContrast() const override;
 
     // Called by the hidden window for each WM_TIMER.
     void TimerTick(std::uintptr_t id);
@@ -46,3 +47,7 @@ private:
     std::vector<TTimer*> ticking_; // the timers whose handlers run now: a few at most
     std::uintptr_t nextTimerId_ = 1;
 };
+
+// Reads Windows' high-contrast setting again, for HighContrast(): at the start and whenever the
+// settings or the system colours change.
+void ReadHighContrast();
