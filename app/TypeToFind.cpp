@@ -69,11 +69,14 @@ int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused)
                         mask = wanted.size() >= 4 ? ~0u : ~(~0u >> (8 * wanted.size()));
     const int count = Count();
     const int start = focused >= 0 && focused < count ? focused + (repeats_ ? 1 : 0) : 0;
-    for (int k = 0; k < count; ++k) {
-        const int i = (start + k) % count;
-        if ((keys_[static_cast<std::size_t>(i)] & mask) == key &&
-            (wanted.size() <= 4 || StartsWithFolded(nameAt_(context_, i), wanted)))
-            return i;
-    }
+    const auto fits = [&](int i) {
+        return (keys_[static_cast<std::size_t>(i)] & mask) == key &&
+               (wanted.size() <= 4 || StartsWithFolded(nameAt_(context_, i), wanted));
+    };
+    // From the start to the end, then round from the first: no division per name.
+    for (int i = start; i < count; ++i)
+        if (fits(i)) return i;
+    for (int i = 0; i < start && i < count; ++i)
+        if (fits(i)) return i;
     return -1;
 }
