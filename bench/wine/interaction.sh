@@ -12,6 +12,8 @@
 #   key               a posted arrow key on the map (Right, Down, Left, Up in turn) to its focus
 #                     event (the focused marker moved)
 #   repeats           1,000 queued Right keys and a move after them, to the status bar showing it
+#   type              after Home and "p" (a Paris near the first city), a posted "r": type to find
+#                     looks through nearly every city to Probe01, to the status bar showing its place
 #   reload            then DIST_DIR's own city list in its place, read by a posted データ呼出, to the
 #                     status bar's count changing; VmRSS 1 s after it
 #   fresh start       the program started again with that list; VmRSS 3 s after its window shows
@@ -137,6 +139,7 @@ keys=$(env "${bench_env[@]}" wine "$latency" keys "$count" 2>>"$log" | tr -d '\r
     bench_fail "latency.exe keys failed (see $log)"
 read -r _ key_med key_min key_max < <(grep '^key ' <<<"$keys")
 read -r _ repeats_ms < <(grep '^repeats ' <<<"$keys")
+read -r _ type_med type_min type_max < <(grep '^type ' <<<"$result")
 # Then the shipped list instead, read by データ呼出: what the big set leaves held.
 cp "$dist_dir/citydata.csv" "$run_dir/citydata.csv"
 reloaded=$(env "${bench_env[@]}" wine "$latency" reload 2>>"$log" | tr -d '\r') ||
@@ -167,6 +170,7 @@ fresh_rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$prog_pid/status")
     echo "| move -> status bar, median of $count (ms) | $move_med (min $move_min, max $move_max) |"
     echo "| arrow key -> focus event, median of $count (ms) | $key_med (min $key_min, max $key_max) |"
     echo "| 1,000 queued arrow keys and a move -> status bar (ms) | $repeats_ms |"
+    echo "| typed key through ~all cities -> status bar, median of $((count < 20 ? count : 20)) (ms; goal < 16) | $type_med (min $type_min, max $type_max) |"
     echo "| reload of the shipped list ($reload_count cities) -> status bar count (ms) | $reload_ms |"
     echo "| VmRSS 1 s after that reload (kB) | $small_rss |"
     echo "| VmRSS 3 s after a fresh start with the shipped list (kB) | $fresh_rss |"

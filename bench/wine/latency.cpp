@@ -2,9 +2,10 @@
 // Finds the running main window, then COUNT times posts a left press and release on the next probe
 // marker of cities.py (Probe01, Probe02, ...) and waits for line 1's name to show it, and COUNT
 // times presses the open map and waits for line 1's name to change, and COUNT times posts a move to
-// the open part of the map and waits for the status bar to show its place.
+// the open part of the map and waits for the status bar to show its place, and COUNT times (20 at
+// most) types "pr" on the map, timed from the "r" to the status bar showing Probe01's place.
 // Each time runs from just before the post to the first reading of the new text; prints one line
-// per kind: "press|mappress|move MEDIAN MIN MAX" in ms.
+// per kind: "press|mappress|move|type MEDIAN MIN MAX" in ms.
 // latency.exe keys COUNT: COUNT times posts an arrow key to the map (Right, Down, Left, Up in turn)
 // and waits for the map to say its focused marker moved (EVENT_OBJECT_FOCUS), "key MEDIAN MIN MAX";
 // then posts 1,000 Right keys at once and a move to the open map after them, and times until the
@@ -269,8 +270,30 @@ int wmain(int argc, wchar_t** argv) {
         }
         move.push_back(ms);
     }
+    // Type to find at its longest: Home focuses the first city, "p" the first Paris near it, and "r"
+    // then looks from there through nearly every city to Probe01, the first name starting "pr",
+    // timed to the read-out showing Probe01's place.
+    std::vector<double> type;
+    for (int i = 0; i < std::min(count, 20); ++i) {
+        const std::wstring first = status.First();
+        const double home =
+            Time([&] { PostMessageW(map, WM_KEYDOWN, VK_HOME, 0); }, [&] { return status.First() != first; });
+        const std::wstring atHome = status.First();
+        const double found =
+            Time([&] { PostMessageW(map, WM_CHAR, L'p', 0); }, [&] { return status.First() != atHome; });
+        const double ms = Time([&] { PostMessageW(map, WM_CHAR, L'r', 0); },
+                               [&] { return status.First().find(L"X:20 , Y:60 ]") != std::wstring::npos; });
+        if (home < 0 || found < 0 || ms < 0) {
+            std::fprintf(stderr, "latency: typing never reached Probe01\n");
+            return 2;
+        }
+        type.push_back(ms);
+        // The next round's Home starts a new text: the last key is more than a second old.
+        Sleep(1100);
+    }
     Report("press", press);
     Report("mappress", mapPress);
     Report("move", move);
+    Report("type", type);
     return 0;
 }
