@@ -151,6 +151,13 @@ AnsiString TMapNavigator::Description(int index) const {
     return child ? TFormMain::DifferenceString(static_cast<TShapeCity*>(child)->Difference) : AnsiString();
 }
 
+AnsiString TMapNavigator::Value(int index) const {
+    // The city's local time as the clock lines show it; Tokyo's is the computer's clock.
+    TControl* child = Child(index);
+    if (!child) return AnsiString();
+    return form_.DateTime(index == 0 ? 9 : static_cast<TShapeCity*>(child)->Difference);
+}
+
 AnsiString TMapNavigator::DefaultAction(int index) const {
     return Focusable(index) ? "選択" : "";
 }

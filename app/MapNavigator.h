@@ -33,6 +33,7 @@ public:
     bool Focusable(int index) const override { return index >= 1 && index < Count(); }
     bool Selected(int index) const override;
     AnsiString Description(int index) const override;
+    AnsiString Value(int index) const override;
     AnsiString DefaultAction(int index) const override;
     void DoDefaultAction(int index) override;
     bool KeyDown(unsigned short key, TShiftState shift) override;

@@ -8,7 +8,14 @@
 #include <optional>
 
 // Roles, states and directions, numbered as Windows' accessibility numbers them.
-enum class TAccessibleRole : long { Client = 0x0A, Table = 0x18, Row = 0x1C, Cell = 0x1D, PushButton = 0x2B };
+enum class TAccessibleRole : long {
+    Client = 0x0A,
+    Table = 0x18,
+    ColumnHeader = 0x19,
+    Row = 0x1C,
+    Cell = 0x1D,
+    PushButton = 0x2B
+};
 
 enum TAccessibleState : unsigned {
     asSelected = 0x2,
@@ -47,6 +54,8 @@ public:
     // A child is named by its hint; the container by its accessible name.
     AnsiString Name(int index) const;
     AnsiString Description(int index) const;
+    // Read when asked: a clock's value changes without an event.
+    AnsiString Value(int index) const { return index < 0 ? AnsiString() : nav_.Value(index); }
     AnsiString DefaultAction(int index) const;
     TAccessibleRole Role(int index) const;
     // windowFocused: the container's window has the keyboard focus; windowVisible: it shows.
@@ -85,6 +94,12 @@ public:
     int ChildCount() const { return row_ < 0 ? grid_.RowCount() : grid_.ColCount(); }
     // A cell by its text, a row by the texts of its cells, the grid by its accessible name.
     AnsiString Name(const TGridPart& part) const;
+    // A data cell's column header and row (CellDescription); nothing for the other parts.
+    AnsiString Description(const TGridPart& part) const {
+        return part.Kind == TGridPart::TKind::Cell ? CellDescription(grid_, part.Col, part.Row)
+                                                   : AnsiString();
+    }
+    // The header rows' cells are the columns' headers.
     TAccessibleRole Role(const TGridPart& part) const;
     // focused: the grid's window has the keyboard focus; the realisation adds asOffscreen.
     unsigned State(const TGridPart& part, bool focused) const;
@@ -199,6 +214,8 @@ inline AnsiString TAccessibleGrid::Name(const TGridPart& part) const {
 }
 
 inline TAccessibleRole TAccessibleGrid::Role(const TGridPart& part) const {
+    if (part.Kind == TGridPart::TKind::Cell && part.Row < grid_.FixedRows())
+        return TAccessibleRole::ColumnHeader;
     return part.Kind == TGridPart::TKind::Cell  ? TAccessibleRole::Cell
            : part.Kind == TGridPart::TKind::Row ? TAccessibleRole::Row
                                                 : TAccessibleRole::Table;

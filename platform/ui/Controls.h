@@ -253,6 +253,8 @@ public:
     virtual bool Focusable(int index) const = 0;
     virtual bool Selected(int index) const = 0;
     virtual AnsiString Description(int index) const = 0;
+    // What the child shows that changes by itself (a clock); empty for none.
+    virtual AnsiString Value(int /*index*/) const { return AnsiString(); }
     // What choosing the child does, in words; empty when it does nothing.
     virtual AnsiString DefaultAction(int index) const = 0;
     virtual void DoDefaultAction(int index) = 0;

@@ -1,5 +1,7 @@
 #include "platform/ui/Grids.h"
 
+#include "platform/rtl/Numbers.h"
+
 #include <algorithm>
 
 TStringGrid::TStringGrid(TComponent* owner) : TWinControl(owner) {
@@ -68,4 +70,16 @@ bool TStringGrid::KeyDown(unsigned short key, TShiftState shift) {
     if (key != vkReturn || (shift & (ssShift | ssCtrl | ssAlt))) return false;
     DblClick();
     return true;
+}
+
+AnsiString CellDescription(const TStringGrid& grid, int col, int row) {
+    if (row < grid.FixedRows() || col < grid.FixedCols()) return AnsiString();
+    AnsiString text;
+    if (grid.FixedRows() > 0) {
+        text = grid.Cells(col, 0);
+        text += "、";
+    }
+    text += IntToStr(std::int64_t{row} - grid.FixedRows() + 1);
+    text += " 行目";
+    return text;
 }

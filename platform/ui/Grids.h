@@ -50,3 +50,7 @@ private:
     int col_ = 1;
     int topRow_ = 1;
 };
+
+// What a reader tells of a cell besides its text: its column's header and its row among the data
+// rows, "時差、3 行目" ("3 行目" without a header row); empty for a header cell.
+AnsiString CellDescription(const TStringGrid& grid, int col, int row);

@@ -68,6 +68,7 @@ void SetEmpty(VARIANT* v) {
 // The portable roles, states and directions carry Windows' numbers.
 static_assert(static_cast<LONG>(TAccessibleRole::Client) == ROLE_SYSTEM_CLIENT &&
               static_cast<LONG>(TAccessibleRole::Table) == ROLE_SYSTEM_TABLE &&
+              static_cast<LONG>(TAccessibleRole::ColumnHeader) == ROLE_SYSTEM_COLUMNHEADER &&
               static_cast<LONG>(TAccessibleRole::Row) == ROLE_SYSTEM_ROW &&
               static_cast<LONG>(TAccessibleRole::Cell) == ROLE_SYSTEM_CELL &&
               static_cast<LONG>(TAccessibleRole::PushButton) == ROLE_SYSTEM_PUSHBUTTON);
@@ -206,6 +207,13 @@ public:
         int index;
         if (HRESULT r = Index(child, index); r != S_OK) return r;
         return Text(Tree()->Description(index), text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        int index;
+        if (HRESULT r = Index(child, index); r != S_OK) return r;
+        const AnsiString text = Tree()->Value(index);
+        if (text.empty()) return TAccessibleBase::get_accValue(child, value);
+        return Text(text, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
@@ -430,9 +438,12 @@ public:
         if (HRESULT r = Decode(child, part); r != S_OK) return r;
         return Text(Tree()->Name(part), name);
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
         if (text) *text = nullptr;
-        return Missing();
+        TGridPart part;
+        if (HRESULT r = Decode(child, part); r != S_OK) return r;
+        if (part.Kind != TGridPart::TKind::Cell) return Missing();
+        return Text(Tree()->Description(part), text);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;

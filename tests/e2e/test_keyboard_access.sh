@@ -53,6 +53,12 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
   id=5 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
         "the map's accessible tree"
 
+    # A marker's value is its city's local time as the clock lines show it.
+    [[ $(qmd acc Quillmere "$map" value 3) =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
+        e2e_fail "ソウル's value is no date and time"
+    e2e_expect_eq "$(qmd acc Quillmere "$map" value 3 | cut -c1-10)" "$(qmd text Quillmere class=Static:2 | cut -c1-10)" \
+        "ソウル's date against Tokyo's clock line (both at GMT+9)"
+
     # The hints: none shows at the start; the pointer resting on a marker shows its city's name.
     e2e_expect_eq "$(qmd tip Quillmere)" "" "the tooltip at the start"
     read -r ox oy < <(qmd list Quillmere | head -n1 | sed -n 's/.* origin=\([-0-9]*\),\([-0-9]*\) .*/\1 \2/p')
@@ -129,7 +135,11 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     e2e_expect_eq "$(sed -n 's/^  id=0 role=row name="\([^"]*\)".*/\1/p' <<<"$tree")" \
         "$(printf '%s\n' 'No 都市名 時差 Ｘ座標 Ｙ座標' '1 カイロ 2 200 80' '2 ソウル 9 296 77' '3 ロンドン 0 169 58' \
             '4 デリー 5.5 246 90')" "the grid's rows"
-    e2e_expect_eq "$(grep -c '^    id=[1-5] role=cell ' <<<"$tree")" 25 "the grid's cells"
+    e2e_expect_eq "$(grep -c '^    id=[1-5] role=cell ' <<<"$tree")" 20 "the grid's cells"
+    e2e_expect_eq "$(grep -c '^    id=[1-5] role=columnheader ' <<<"$tree")" 5 "the grid's column headers"
+    # A cell tells its column's header and its row.
+    e2e_expect_eq "$(sed -n 's/^    id=3 role=cell name="0" description="\([^"]*\)".*/\1/p' <<<"$tree")" "時差、3 行目" \
+        "the description of ロンドン's difference"
     e2e_expect_eq "$(sed -n 's/^    id=2 role=cell name="\([^"]*\)".*state=[^ ]*focused.*/\1/p' <<<"$tree")" ロンドン \
         "the grid's focused cell"
     cell=$(grep -m1 'name="ソウル"' <<<"$tree" | sed 's/.* at=\([0-9]*\),\([0-9]*\),.*/\1 \2/')

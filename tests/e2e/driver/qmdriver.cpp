@@ -64,6 +64,7 @@ const wchar_t kUsage[] =
     L"                                then its children, one a line, indented\n"
     L"  acc TITLE [SEL] hit X Y       the child at a point of the window's client area\n"
     L"  acc TITLE [SEL] do CHILD      its child's default action\n"
+    L"  acc TITLE [SEL] value CHILD   its child's value\n"
     L"  acc TITLE [SEL] navigate CHILD up|down|left|right|next|previous\n"
     L"                                the child accNavigate goes to from CHILD, or \"none\"\n"
     L"  acc TITLE [SEL] held ID then COMMAND ARGS... [then COMMAND ARGS...]\n"
@@ -1246,6 +1247,12 @@ void CmdAccessible(const Options& options) {
         if (FAILED(acc->accHitTest(p.x, p.y, &hit))) throw Failure{L"the hit test failed"};
         if (hit.vt != VT_I4) throw Failure{L"the hit test found no child"};
         Print(Describe(acc.Get(), hit.lVal, t.top));
+    } else if (what == L"value") {
+        LONG id = ToLong(Arg(options, next, L"child"), L"child");
+        NoMoreArgs(options, next + 1);
+        BSTR text = nullptr;
+        if (acc->get_accValue(ChildId(id), &text) != S_OK) throw Failure{L"the child has no value"};
+        Print(Taken(text));
     } else if (what == L"do") {
         LONG id = ToLong(Arg(options, next, L"child"), L"child");
         NoMoreArgs(options, next + 1);

@@ -233,6 +233,11 @@ TEST_F(MapKeys, TheNavigatorReadsTokyoThenEveryMarker) {
         EXPECT_TRUE(nav.Focusable(i));
         EXPECT_EQ(nav.DefaultAction(i), "選択");
     }
+    // Each marker's value is its city's local time, read when asked; Tokyo's the computer's clock.
+    const char* const times[] = {"2005/03/01 08:30:15", "2005/03/01 08:30:15", "2005/03/01 00:30:15",
+                                 "2005/02/28 20:30:15", "2005/03/01 03:00:15", "2005/02/28 14:00:15"};
+    for (int i = 0; i < nav.Count(); ++i)
+        EXPECT_EQ(nav.Value(i), times[i]) << i;
     EXPECT_EQ(nav.IndexOf(*FormMain->ImageMap), -1);
     EXPECT_EQ(nav.Focused(), 1);
     nav.SetFocused(4);

@@ -214,7 +214,7 @@ TEST_F(AccessibleGrid, NamesRolesAndStatesOfTheTableItsRowsAndCells) {
         {P{K::Row, 0}, true, "0.0 1.0 2.0", TAccessibleRole::Row, asReadOnly},
         {P{K::Row, 1}, true, "0.1 1.1 2.1", TAccessibleRole::Row, asSelected},
         {P{K::Row, 2}, true, "0.2 2.2", TAccessibleRole::Row, 0},
-        {P{K::Cell, 0, 1}, true, "1.0", TAccessibleRole::Cell, asReadOnly},
+        {P{K::Cell, 0, 1}, true, "1.0", TAccessibleRole::ColumnHeader, asReadOnly},
         {P{K::Cell, 1, 0}, true, "0.1", TAccessibleRole::Cell, asReadOnly},
         {P{K::Cell, 1, 1}, true, "1.1", TAccessibleRole::Cell, asFocusable | asSelectable},
         {P{K::Cell, 1, 2}, true, "2.1", TAccessibleRole::Cell,
@@ -228,6 +228,15 @@ TEST_F(AccessibleGrid, NamesRolesAndStatesOfTheTableItsRowsAndCells) {
         EXPECT_EQ(tree.State(c.part, c.focused), c.state)
             << c.part.Row << "," << c.part.Col << " " << c.focused;
     }
+}
+
+TEST_F(AccessibleGrid, ADataCellTellsItsColumnsHeaderAndItsRow) {
+    const TAccessibleGrid tree(*grid, -1);
+    EXPECT_EQ(tree.Description(P{K::Cell, 1, 1}), "1.0、1 行目");
+    EXPECT_EQ(tree.Description(P{K::Cell, 3, 2}), "2.0、3 行目");
+    EXPECT_EQ(tree.Description(P{K::Cell, 0, 1}), ""); // a header
+    EXPECT_EQ(tree.Description(P{K::Cell, 2, 0}), ""); // a fixed column
+    EXPECT_EQ(tree.Description(P{K::Row, 1}), "");
 }
 
 TEST_F(AccessibleGrid, FocusIsTheCurrentCellOnlyWhileTheGridHasTheKeyboard) {
