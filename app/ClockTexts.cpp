@@ -49,8 +49,8 @@ AnsiString WholeNumberText(double whole) {
 
 } // namespace
 
-std::string_view DateTimeText(TDateTime now, double difference, int localDifference, TDateTimeFormatter& formatter,
-                              TDateTimeChars& out) {
+std::string_view DateTimeText(TDateTime now, double difference, int localDifference,
+                              TDateTimeFormatter& formatter, TDateTimeChars& out) {
     return formatter.Format(AddDays(now, difference / 24.0 - localDifference / 24.0), out);
 }
 

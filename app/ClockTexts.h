@@ -7,8 +7,8 @@
 // + localDifference: "yyyy/mm/dd hh:mm:ss", or kDateTimePlaceholder outside the years 1 to 9999.
 AnsiString DateTimeText(TDateTime now, double difference, int localDifference);
 // The same through a line's own formatter, without allocating.
-std::string_view DateTimeText(TDateTime now, double difference, int localDifference, TDateTimeFormatter& formatter,
-                              TDateTimeChars& out);
+std::string_view DateTimeText(TDateTime now, double difference, int localDifference,
+                              TDateTimeFormatter& formatter, TDateTimeChars& out);
 
 // "(GMT＋09:00)" and the like. Minutes round ties to even and never carry into the hours (9.995
 // gives 09:60). A difference that is not finite shows "--" for hours and minutes, NaN without a sign.

@@ -3,8 +3,8 @@
 #include "app/ClockTexts.h"
 #include "citydata/FormGrid.h"
 #include "platform/rtl/FileIO.h"
-#include "platform/rtl/Shell.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/Shell.h"
 
 #include <algorithm>
 
@@ -16,7 +16,9 @@ TFormMain::TFormMain(TComponent* owner) : TForm(owner) {
     DoCreate();
 }
 
-TPath TFormMain::CityDataPath() { return Application->ExeFolder() / "citydata.csv"; }
+TPath TFormMain::CityDataPath() {
+    return Application->ExeFolder() / "citydata.csv";
+}
 
 void TFormMain::FormCreate(TObject*) {
     LocalDifference = 9;
@@ -164,15 +166,25 @@ void TFormMain::TimerTimer(TObject*) {
         LabelTime2->SetCaption(DateTimeText(now, Difference2, LocalDifference, lineFormatters_[2], chars));
 }
 
-AnsiString TFormMain::DateTime(double difference) const { return DateTimeText(Now(), difference, LocalDifference); }
+AnsiString TFormMain::DateTime(double difference) const {
+    return DateTimeText(Now(), difference, LocalDifference);
+}
 
-AnsiString TFormMain::DifferenceString(double difference) { return ::DifferenceString(difference); }
+AnsiString TFormMain::DifferenceString(double difference) {
+    return ::DifferenceString(difference);
+}
 
-int TFormMain::XtoKeido(int x) { return ::XtoKeido(x); }
+int TFormMain::XtoKeido(int x) {
+    return ::XtoKeido(x);
+}
 
-AnsiString TFormMain::KeidoString(int keido) { return ::KeidoString(keido); }
+AnsiString TFormMain::KeidoString(int keido) {
+    return ::KeidoString(keido);
+}
 
-void TFormMain::MenuCloseClick(TObject*) { Close(); }
+void TFormMain::MenuCloseClick(TObject*) {
+    Close();
+}
 
 void TFormMain::MenuDataloadClick(TObject*) {
     // Open edit windows keep the rows they were given; only the map follows the file.
@@ -209,7 +221,9 @@ void TFormMain::MenuDataEditClick(TObject*) {
     }
 }
 
-void TFormMain::MenuVersionClick(TObject*) { VI->Execute(); }
+void TFormMain::MenuVersionClick(TObject*) {
+    VI->Execute();
+}
 
 void TFormMain::MenuReadmeClick(TObject*) {
     const TPath readme = Application->ExeFolder() / "readme.htm";

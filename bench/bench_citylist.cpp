@@ -28,16 +28,20 @@ namespace {
 
 // Rows as the shipped file has them: Shift-JIS names (some with 0x5C trail bytes, as in ソ and 表)
 // or ASCII ones, whole, half and three-quarter hour differences, marker positions on the map.
-const char* const kJapaneseNames[] = {"ロンドン", "ニューヨーク", "東京",   "ソウル", "香港",
-                                      "シンガポール", "モスクワ", "カイロ", "表参道", "ブエノスアイレス",
-                                      "リオデジャネイロ", "那覇", "カトマンズ", "アデレード"};
-const char* const kAsciiNames[] = {"London", "Paris", "Reykjavik", "Honolulu", "Anchorage", "Kathmandu", "Caracas"};
-const char* const kDifferences[] = {"-12", "-11", "-10", "-9.5", "-9", "-8",   "-7",  "-6",  "-5",    "-4",
-                                    "-3.5", "-3", "-2",  "-1",   "0",  "1",    "2",   "3",   "3.5",   "4",
-                                    "4.5", "5",   "5.5", "5.75", "6",  "6.5",  "7",   "8",   "8.75",  "9",
-                                    "9.5", "10",  "10.5", "11",  "12", "12.75", "13", "14"};
+const char* const kJapaneseNames[] = {
+    "ロンドン",         "ニューヨーク", "東京",       "ソウル",    "香港",
+    "シンガポール",     "モスクワ",     "カイロ",     "表参道",    "ブエノスアイレス",
+    "リオデジャネイロ", "那覇",         "カトマンズ", "アデレード"};
+const char* const kAsciiNames[] = {"London",    "Paris",     "Reykjavik", "Honolulu",
+                                   "Anchorage", "Kathmandu", "Caracas"};
+const char* const kDifferences[] = {"-12",  "-11", "-10",  "-9.5", "-9", "-8",    "-7", "-6", "-5",   "-4",
+                                    "-3.5", "-3",  "-2",   "-1",   "0",  "1",     "2",  "3",  "3.5",  "4",
+                                    "4.5",  "5",   "5.5",  "5.75", "6",  "6.5",   "7",  "8",  "8.75", "9",
+                                    "9.5",  "10",  "10.5", "11",   "12", "12.75", "13", "14"};
 
-template <class T, std::size_t N> const T& Pick(const T (&pool)[N], std::uint64_t r) { return pool[r % N]; }
+template <class T, std::size_t N> const T& Pick(const T (&pool)[N], std::uint64_t r) {
+    return pool[r % N];
+}
 
 std::string CityRows(int rows) {
     std::string text;
@@ -120,8 +124,10 @@ void LoadOurs(benchmark::State& state) {
         return static_cast<double>(info.uordblks + info.hblkhd);
     };
     const double empty = heap();
-    for (auto _ : state) grid.LoadFromCsvFile(city.file);
-    if (program.errors != 0 || grid.RowCount() != rows) state.SkipWithError("the city file did not load whole");
+    for (auto _ : state)
+        grid.LoadFromCsvFile(city.file);
+    if (program.errors != 0 || grid.RowCount() != rows)
+        state.SkipWithError("the city file did not load whole");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(city.size));
     state.SetItemsProcessed(state.iterations() * rows);
     // Heap in use with the table loaded against with it empty: what one row costs.
@@ -142,7 +148,9 @@ void CsvField(void* text, std::size_t length, void* data) {
     cells.rows.back().emplace_back(static_cast<const char*>(text), length);
 }
 
-void CsvRowEnd(int, void* data) { static_cast<TCsvCells*>(data)->inRow = false; }
+void CsvRowEnd(int, void* data) {
+    static_cast<TCsvCells*>(data)->inRow = false;
+}
 
 void LoadLibcsv(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
@@ -157,8 +165,9 @@ void LoadLibcsv(benchmark::State& state) {
     for (auto _ : state) {
         cells.rows.clear();
         cells.inRow = false;
-        parsed = csv_parse(&parser, bytes.data(), bytes.size(), CsvField, CsvRowEnd, &cells) == bytes.size() &&
-                 csv_fini(&parser, CsvField, CsvRowEnd, &cells) == 0 && parsed;
+        parsed =
+            csv_parse(&parser, bytes.data(), bytes.size(), CsvField, CsvRowEnd, &cells) == bytes.size() &&
+            csv_fini(&parser, CsvField, CsvRowEnd, &cells) == 0 && parsed;
         benchmark::DoNotOptimize(cells.rows.data());
     }
     csv_free(&parser);
@@ -371,7 +380,8 @@ void ClockRefresh(benchmark::State& state) {
     TTickingClock clock;
     SetClock(&clock);
     program.app.CreateForm(FormMain);
-    for (auto _ : state) FormMain->TimerTimer(FormMain);
+    for (auto _ : state)
+        FormMain->TimerTimer(FormMain);
     if (program.errors != 0 || FormMain->LabelTime2->Caption().size() != 19)
         state.SkipWithError("the clock lines show no time");
     FormMain = nullptr;

@@ -104,7 +104,8 @@ void MarkUnread(const TPath& path, bool unread) {
 bool Load(TGridModel& grid, const TPath& path) {
     // Lines are counted while each piece is fresh in the caches: one pass less over a large file.
     TLineCounter counter;
-    const std::string bytes = ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
+    const std::string bytes =
+        ReadWholeFile(path, [&counter](std::string_view piece) { counter.Feed(piece); });
     const std::string_view text(bytes.data(), counter.Size()); // up to the first NUL
     const std::size_t lines = counter.Lines();
 

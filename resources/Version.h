@@ -11,9 +11,11 @@
 #define QUILLMERE_STRINGIZE(x) QUILLMERE_STRINGIZE2(x)
 
 // "2.6.2.113": adjacent literals, joined by the compiler (and by windres).
+// clang-format off
 #define QUILLMERE_VERSION_TEXT \
     QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MAJOR) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_MINOR) "." \
     QUILLMERE_STRINGIZE(QUILLMERE_VERSION_PATCH) "." QUILLMERE_STRINGIZE(QUILLMERE_VERSION_TWEAK)
+// clang-format on
 
 #define QUILLMERE_PRODUCT_NAME "Quillmere"
 // "2.6", and "Quillmere 2.6": the maker's line in the main window's status bar.

@@ -43,14 +43,17 @@ TModalResult THeadless::ShowModal(TCustomForm& form) {
 }
 
 TSize THeadless::OuterSize(const TCustomForm& form) {
-    return {form.ClientWidth() + kFrameWidth, form.ClientHeight() + kFrameHeight + (form.Menu() ? kMenuHeight : 0)};
+    return {form.ClientWidth() + kFrameWidth,
+            form.ClientHeight() + kFrameHeight + (form.Menu() ? kMenuHeight : 0)};
 }
 
 void THeadless::TimerChanged(TTimer& timer) {
     if (std::find(timers_.begin(), timers_.end(), &timer) == timers_.end()) timers_.push_back(&timer);
 }
 
-void THeadless::TimerDestroyed(TTimer& timer) { timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end()); }
+void THeadless::TimerDestroyed(TTimer& timer) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end());
+}
 
 TMsgBoxAnswer THeadless::ShowMessageBox(const AnsiString& text, const AnsiString& caption,
                                         TMsgBoxStyles style, TCustomForm* owner) {
@@ -69,4 +72,6 @@ void THeadless::ReleaseLater(TCustomForm& form) {
     if (std::find(released_.begin(), released_.end(), &form) == released_.end()) released_.push_back(&form);
 }
 
-void THeadless::Run(TApplication&) { ProcessReleases(); }
+void THeadless::Run(TApplication&) {
+    ProcessReleases();
+}

@@ -1,6 +1,5 @@
 #include "platform/rtl/CommaText.h"
 
-
 namespace {
 
 bool IsBlankByte(char c) {
@@ -17,7 +16,6 @@ std::size_t LastCharacterStart(std::string_view text) {
     }
     return start;
 }
-
 
 } // namespace
 

@@ -19,6 +19,8 @@ public:
     TPath(string_type text) : text_(std::move(text)) {}
     TPath(const value_type* text) : text_(text) {}
     // From std::filesystem::path, which tests and tools use, without naming it here.
+    // Version 14 of clang-format misreads the requires clause and reflows what follows in the class.
+    // clang-format off
     template <class P>
         requires(!std::same_as<P, TPath> && requires(const P& p) {
             { p.native() } -> std::convertible_to<const string_type&>;
@@ -47,6 +49,7 @@ public:
     friend TPath operator/(TPath folder, std::string_view name) { return folder /= name; }
     friend bool operator==(const TPath&, const TPath&) = default;
     friend auto operator<=>(const TPath&, const TPath&) = default;
+    // clang-format on
 
 private:
     TPath& Append(std::string_view ascii);

@@ -29,7 +29,8 @@ AnsiString Format(std::string_view format, std::initializer_list<TFormatArg> arg
             out += std::to_string(*n);
         } else {
             // An address as eight or more upper-case hex digits.
-            auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(std::get<const void*>(arg)));
+            auto bits =
+                static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(std::get<const void*>(arg)));
             int digits = 8;
             while (digits < 16 && (bits >> (4 * digits)) != 0)
                 ++digits;

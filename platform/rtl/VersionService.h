@@ -2,9 +2,9 @@
 // The system's version-information service: reads a file's version data and looks values up in it.
 #include "AnsiString.h"
 
+#include "platform/rtl/Path.h"
 #include <cstddef>
 #include <cstdint>
-#include "platform/rtl/Path.h"
 #include <span>
 
 class IVersionService {

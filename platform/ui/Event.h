@@ -15,8 +15,9 @@ public:
     TEvent() = default;
     TEvent(std::nullptr_t) {}
     template <class F>
-        requires(!std::same_as<std::decay_t<F>, TEvent> && std::invocable<std::decay_t<F>&, Args...>)
-    TEvent(F&& handler) : handler_(std::make_unique<THandler<std::decay_t<F>>>(std::forward<F>(handler))) {}
+    requires(!std::same_as<std::decay_t<F>, TEvent> && std::invocable<std::decay_t<F>&, Args...>)
+        TEvent(F&& handler)
+        : handler_(std::make_unique<THandler<std::decay_t<F>>>(std::forward<F>(handler))) {}
 
     TEvent(const TEvent& other) : handler_(other.handler_ ? other.handler_->Clone() : nullptr) {}
     TEvent(TEvent&&) noexcept = default;

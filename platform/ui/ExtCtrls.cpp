@@ -1,8 +1,12 @@
 #include "platform/ui/ExtCtrls.h"
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
 
-TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 105, 105); }
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 105, 105);
+}
 
 void TImage::SetPicture(TPicture p) {
     if (p == picture_) return;
@@ -10,7 +14,9 @@ void TImage::SetPicture(TPicture p) {
     Changed(TChange::Content);
 }
 
-TShape::TShape(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 65, 65); }
+TShape::TShape(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 65, 65);
+}
 
 void TShape::SetShape(TShapeType s) {
     if (s == shape_) return;
@@ -46,11 +52,17 @@ TOpaque TShape::OpaqueArea(int dpi) const {
     return Figure(dpi).Solid;
 }
 
-TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 50, 50);
+}
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) { Realisation().TimerChanged(*this); }
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    Realisation().TimerChanged(*this);
+}
 
-TTimer::~TTimer() { Realisation().TimerDestroyed(*this); }
+TTimer::~TTimer() {
+    Realisation().TimerDestroyed(*this);
+}
 
 void TTimer::SetInterval(unsigned ms) {
     if (ms == interval_) return;

@@ -13,7 +13,9 @@ TRealisation& Realisation() {
     return *gRealisation;
 }
 
-void SetRealisation(TRealisation* realisation) { gRealisation = realisation; }
+void SetRealisation(TRealisation* realisation) {
+    gRealisation = realisation;
+}
 
 namespace {
 THandlerScope* gInnermost = nullptr;
@@ -165,7 +167,9 @@ void ApplyFormSpec(TCustomForm& form, const TFormSpec& spec) {
     form.Font().SetStyle(spec.FontStyle);
 }
 
-TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     // The forms go while the application still exists, so their OnDestroy can show an error box.

@@ -19,7 +19,9 @@ void TFont::SetHeight(int height) {
     Changed();
 }
 
-void TFont::SetSize(int points) { SetHeight(-((points * kPixelsPerInch + 36) / 72)); }
+void TFont::SetSize(int points) {
+    SetHeight(-((points * kPixelsPerInch + 36) / 72));
+}
 
 void TFont::SetColor(TColor color) {
     if (color == color_) return;

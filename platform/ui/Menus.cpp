@@ -13,7 +13,8 @@ TMenuItem::~TMenuItem() {
         auto& v = parentItem_->items_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
-    for (TMenuItem* i : items_) i->parentItem_ = nullptr;
+    for (TMenuItem* i : items_)
+        i->parentItem_ = nullptr;
 }
 
 void TMenuItem::Add(TMenuItem* item) {

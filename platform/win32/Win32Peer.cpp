@@ -19,8 +19,9 @@ std::vector<std::pair<HWND, TWin32Peer*>>& PeerTable() {
 
 auto PeerEntry(HWND window) {
     auto& table = PeerTable();
-    return std::lower_bound(table.begin(), table.end(), window,
-                            [](const std::pair<HWND, TWin32Peer*>& entry, HWND w) { return std::less<HWND>()(entry.first, w); });
+    return std::lower_bound(
+        table.begin(), table.end(), window,
+        [](const std::pair<HWND, TWin32Peer*>& entry, HWND w) { return std::less<HWND>()(entry.first, w); });
 }
 } // namespace
 
@@ -56,7 +57,8 @@ void TWin32Peer::Attach(HWND window) {
 void TWin32Peer::Detach() {
     if (!hwnd_) return;
     const auto entry = PeerEntry(hwnd_);
-    if (entry != PeerTable().end() && entry->first == hwnd_ && entry->second == this) PeerTable().erase(entry);
+    if (entry != PeerTable().end() && entry->first == hwnd_ && entry->second == this)
+        PeerTable().erase(entry);
     hwnd_ = nullptr;
 }
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,9 @@ void RemoveFolder() {
 // The reading rule one byte at a time, as plainly as it can be written, to hold the fast reader to.
 std::vector<std::vector<AnsiString>> ReferenceRows(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    auto blank = [](char c) { return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 0x20; };
+    auto blank = [](char c) {
+        return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 0x20;
+    };
     std::vector<std::vector<AnsiString>> rows;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = pos;
@@ -80,7 +82,9 @@ std::vector<std::vector<AnsiString>> ReferenceRows(std::string_view text) {
                 }
                 if (!closed) {
                     std::size_t last = 0; // start of the last whole Shift-JIS character
-                    for (std::size_t k = 0; k < field.size(); k += IsLeadByte932(static_cast<unsigned char>(field[k])) && k + 1 < field.size() ? 2 : 1)
+                    for (std::size_t k = 0; k < field.size();
+                         k +=
+                         IsLeadByte932(static_cast<unsigned char>(field[k])) && k + 1 < field.size() ? 2 : 1)
                         last = k;
                     if (!field.empty()) field.erase(last);
                     put(field);

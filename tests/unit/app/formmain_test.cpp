@@ -8,8 +8,12 @@ struct TLine {
     AnsiString Name, Difference;
 };
 
-TLine Line1() { return {FormMain->LabelCityName1->Caption(), FormMain->LabelDifference1->Caption()}; }
-TLine Line2() { return {FormMain->LabelCityName2->Caption(), FormMain->LabelDifference2->Caption()}; }
+TLine Line1() {
+    return {FormMain->LabelCityName1->Caption(), FormMain->LabelDifference1->Caption()};
+}
+TLine Line2() {
+    return {FormMain->LabelCityName2->Caption(), FormMain->LabelDifference2->Caption()};
+}
 
 int MarkersOnPanel() {
     int n = 0;
@@ -25,7 +29,8 @@ TEST_F(MainWindow, StartsWithTheFileCitiesAndTheFirstTwoSelected) {
     WriteCityFile(kThreeCities);
     StartMainWindow();
     ASSERT_EQ(FormMain->ShapeCities.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(FormMain->ShapeCities[i]->ID, i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(FormMain->ShapeCities[i]->ID, i);
     EXPECT_EQ(FormMain->ShapeCities[2]->Hint(), "デリー");
     EXPECT_DOUBLE_EQ(FormMain->ShapeCities[2]->Difference, 5.5);
     EXPECT_EQ(FormMain->ShapeCities[2]->Left(), 246);

@@ -53,9 +53,11 @@ TEST_F(MainMenu, CaptionsAndAccessKeys) {
     const char* const file[] = {"データ呼出(&L)", "データ編集(&E)", "-", "閉じる(&X)"};
     const char* const help[] = {"お読みください(&R)", "-", "バージョン情報(&A)"};
     ASSERT_EQ(bar->Items(0)->Count(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->Items(0)->Items(i)->Caption, file[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar->Items(0)->Items(i)->Caption, file[i]);
     ASSERT_EQ(bar->Items(1)->Count(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->Items(1)->Items(i)->Caption, help[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar->Items(1)->Items(i)->Caption, help[i]);
     EXPECT_EQ(FormMain->Menu(), FormMain->MainMenu);
 }
 

@@ -125,9 +125,13 @@ TEST(FormatDateTimeYmdHms, UsesTheUsersSeparators) {
 TEST(DateTimeFormatter, KeepsNoStaleDateAcrossDaysAndSeparators) {
     // One formatter, as a clock line has, through midnight, back, out of range and a separator change.
     const TDateTime moments[] = {
-        EncodeDateTime(2026, 12, 31, 23, 59, 59, 400), EncodeDateTime(2027, 1, 1, 0, 0, 0, 0),
-        EncodeDateTime(2026, 12, 31, 23, 59, 59, 999) + 0.4 / 86'400'000, EncodeDateTime(2027, 1, 1, 0, 0, 0, 0) - 1,
-        EncodeDateTime(1899, 12, 29, 6, 0, 0, 0),   -1e9, EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
+        EncodeDateTime(2026, 12, 31, 23, 59, 59, 400),
+        EncodeDateTime(2027, 1, 1, 0, 0, 0, 0),
+        EncodeDateTime(2026, 12, 31, 23, 59, 59, 999) + 0.4 / 86'400'000,
+        EncodeDateTime(2027, 1, 1, 0, 0, 0, 0) - 1,
+        EncodeDateTime(1899, 12, 29, 6, 0, 0, 0),
+        -1e9,
+        EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
         EncodeDateTime(2026, 12, 31, 12, 0, 0, 0),
     };
     TDateTimeFormatter formatter;

@@ -6,8 +6,8 @@
 
 TEST(Path, SplitsLikeTheSystemPathLibrary) {
     // The folder and name parts the program takes of its own path and of the files beside it.
-    const char* cases[] = {"/opt/q/Quillmere.exe", "/Quillmere.exe", "Quillmere.exe", "q//Quillmere.exe",
-                           "/opt/q/", "", "/"};
+    const char* cases[] = {
+        "/opt/q/Quillmere.exe", "/Quillmere.exe", "Quillmere.exe", "q//Quillmere.exe", "/opt/q/", "", "/"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         const std::filesystem::path expected(text);

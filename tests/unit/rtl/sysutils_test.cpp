@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 TEST(Format, ArgumentsAreNeverReadAsFormats) {
-    EXPECT_EQ(Format(Msg::kFOpen, {std::string_view("C:\\%s%d%p.csv")}), "ファイル C:\\%s%d%p.csv は開けません");
+    EXPECT_EQ(Format(Msg::kFOpen, {std::string_view("C:\\%s%d%p.csv")}),
+              "ファイル C:\\%s%d%p.csv は開けません");
     EXPECT_EQ(Format(Msg::kListIndex, {std::int64_t{-7}}), "リストのインデックスが範囲を超えています (-7)");
     EXPECT_EQ(Format("100%% %s", {}), "100% %s");
 }
