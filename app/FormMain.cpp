@@ -5,8 +5,7 @@
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Shell.h"
-
-#include <algorithm>
+#include "platform/ui/Placement.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -208,11 +207,8 @@ void TFormMain::MenuDataEditClick(TObject*) {
         // Beside the main window where it fits; else moved the least into the work area of the main
         // window's monitor, its title bar inside when it is larger (docs/behaviour.md).
         const TRect area = Realisation().WorkArea(*this);
-        const auto fit = [](int place, int size, int low, int high) {
-            return std::max(low, std::min(place, high - size));
-        };
-        const int left = fit(Left() + OuterWidth(), form->OuterWidth(), area.Left, area.Right);
-        const int top = fit(Top(), form->OuterHeight(), area.Top, area.Bottom);
+        const int left = FitInto(Left() + OuterWidth(), form->OuterWidth(), area.Left, area.Right);
+        const int top = FitInto(Top(), form->OuterHeight(), area.Top, area.Bottom);
         form->SetBounds(left, top, form->ClientWidth(), form->ClientHeight());
         form->Show();
     } catch (...) {
