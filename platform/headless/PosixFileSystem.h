@@ -2,7 +2,8 @@
 // The file system of the native build: POSIX calls, paths as bytes, the texts of paths unchanged.
 #include "platform/rtl/FileSystem.h"
 
-class TPosixFileSystem final : public IFileSystem {
+// Not final: tests derive from it to fail one call and pass the rest through.
+class TPosixFileSystem : public IFileSystem {
 public:
     std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override;
     TExistingFile OpenExisting(const TPath& path) override;

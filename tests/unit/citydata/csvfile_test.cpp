@@ -70,16 +70,13 @@ private:
 // While it lives, saves go through the native file system and fail at one step: creating the
 // temporary file, writing or flushing it, or putting it in place (or rewriting the file in place).
 // As on Windows, a file made by CreateNew cannot be removed while it is open.
-class TFaultyFileSystem final : public IFileSystem {
+class TFaultyFileSystem final : public TPosixFileSystem {
 public:
     explicit TFaultyFileSystem(TSaveStep step) : step_(step), previous_(SetFileSystem(this)) {}
     ~TFaultyFileSystem() override { SetFileSystem(previous_); }
 
-    std::unique_ptr<IFile> OpenRead(const TPath& path, std::uintmax_t& size) override {
-        return real_.OpenRead(path, size);
-    }
     TExistingFile OpenExisting(const TPath& path) override {
-        TExistingFile existing = real_.OpenExisting(path);
+        TExistingFile existing = TPosixFileSystem::OpenExisting(path);
         if (step_ == TSaveStep::Locked && existing.State == TExistingFile::TState::Opened) {
             existing = {};
             existing.State = TExistingFile::TState::Refused;
@@ -89,35 +86,27 @@ public:
             existing.File = std::make_unique<TFaultyFile>(std::move(existing.File), failWrites, false);
         return existing;
     }
-    bool CreateLinked(const TPath& link) override { return real_.CreateLinked(link); }
     std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
         if (step_ == TSaveStep::Create) return nullptr;
-        std::unique_ptr<IFile> file = real_.CreateNew(path, nameTaken);
+        std::unique_ptr<IFile> file = TPosixFileSystem::CreateNew(path, nameTaken);
         if (!file) return file;
         return std::make_unique<TFaultyFile>(std::move(file), step_ == TSaveStep::Write ? 1 : 0,
                                              step_ == TSaveStep::Flush, &open_[path.native()]);
     }
     bool Replace(const TPath& target, const TPath& replacement) override {
-        return step_ != TSaveStep::Replace && real_.Replace(target, replacement);
+        return step_ != TSaveStep::Replace && TPosixFileSystem::Replace(target, replacement);
     }
     bool Rename(const TPath& from, const TPath& to) override {
         if (step_ == (IsJournal(to) ? TSaveStep::Journal : TSaveStep::Replace)) return false;
-        return real_.Rename(from, to);
+        return TPosixFileSystem::Rename(from, to);
     }
     void Remove(const TPath& path) override {
-        if (open_[path.native()] == 0) real_.Remove(path);
+        if (open_[path.native()] == 0) TPosixFileSystem::Remove(path);
     }
-    void ListFiles(const TPath& folder, const std::function<void(const TPath&, TFileTime)>& each) override {
-        real_.ListFiles(folder, each);
-    }
-    TFileTime Now() override { return real_.Now(); }
-    AnsiString PathToAnsi(const TPath& path) override { return real_.PathToAnsi(path); }
-    TPath AnsiToPath(const AnsiString& text) override { return real_.AnsiToPath(text); }
 
 private:
     TSaveStep step_;
     IFileSystem* previous_;
-    TPosixFileSystem real_;
     std::map<std::string, int> open_; // handles open on each file it made
 };
 

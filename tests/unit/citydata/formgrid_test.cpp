@@ -357,31 +357,14 @@ TEST_F(FormGridWindow, CancelInAnyQuestionChangesNothing) {
 
 // The native file system, except that no file can be read while it is installed: as a file held
 // open by another program without sharing.
-class TUnreadableFiles final : public IFileSystem {
+class TUnreadableFiles final : public TPosixFileSystem {
 public:
     TUnreadableFiles() : previous_(SetFileSystem(this)) {}
     ~TUnreadableFiles() override { SetFileSystem(previous_); }
     std::unique_ptr<IFile> OpenRead(const TPath&, std::uintmax_t&) override { return nullptr; }
-    TExistingFile OpenExisting(const TPath& path) override { return real_.OpenExisting(path); }
-    bool CreateLinked(const TPath& link) override { return real_.CreateLinked(link); }
-    std::unique_ptr<IFile> CreateNew(const TPath& path, bool& nameTaken) override {
-        return real_.CreateNew(path, nameTaken);
-    }
-    bool Replace(const TPath& target, const TPath& replacement) override {
-        return real_.Replace(target, replacement);
-    }
-    bool Rename(const TPath& from, const TPath& to) override { return real_.Rename(from, to); }
-    void Remove(const TPath& path) override { real_.Remove(path); }
-    void ListFiles(const TPath& folder, const std::function<void(const TPath&, TFileTime)>& each) override {
-        real_.ListFiles(folder, each);
-    }
-    TFileTime Now() override { return real_.Now(); }
-    AnsiString PathToAnsi(const TPath& path) override { return real_.PathToAnsi(path); }
-    TPath AnsiToPath(const AnsiString& text) override { return real_.AnsiToPath(text); }
 
 private:
     IFileSystem* previous_;
-    TPosixFileSystem real_;
 };
 
 TEST_F(FormGridWindow, SavingOverAFileThatCouldNotBeReadAsksFirst) {
