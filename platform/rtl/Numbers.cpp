@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -13,12 +13,6 @@
 TFormatSettings FormatSettings;
 
 namespace {
-
-#ifdef _WIN32
-constexpr auto kStrToD = &__mingw_strtod;
-#else
-constexpr auto kStrToD = &std::strtod;
-#endif
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -84,6 +78,177 @@ constexpr auto kFivePowers = [] {
     return powers;
 }();
 
+// A decimal held digit by digit and halved or doubled exactly until it shows the double nearest to
+// it, ties to even: correct for any length, in little code, where the C library's reader is either
+// 23 KB in the exe (MinGW-w64's) or not correctly rounded (msvcrt's).
+class TExactDecimal {
+public:
+    TExactDecimal(std::string_view whole, std::string_view fraction, bool negativeExponent,
+                  std::string_view exponent) {
+        point_ = static_cast<int>(whole.size());
+        auto take = [this](char c) {
+            if (count_ == 0 && c == '0')
+                --point_; // a leading zero only moves the point
+            else if (count_ < kMaxDigits)
+                digits_[count_++] = static_cast<std::uint8_t>(c - '0');
+            else if (c != '0')
+                truncated_ = true;
+        };
+        for (char c : whole)
+            take(c);
+        for (char c : fraction)
+            take(c);
+        Trim();
+        int power = 0; // beyond any double's reach either way, it saturates
+        for (char c : exponent)
+            if (power < 100000) power = power * 10 + (c - '0');
+        point_ += negativeExponent ? -power : power;
+    }
+
+    // Nothing when it is too large for a double; zero of its sign when too small.
+    std::optional<double> ToDouble(bool negative) {
+        std::uint64_t bits = 0;
+        if (count_ != 0 && point_ > 310) return std::nullopt;
+        if (count_ != 0 && point_ >= -330) {
+            constexpr int kBias = -1023;
+            // 2^n below 10^i, so that no step overshoots [0.5, 1); 2^27 below 10^9 for the rest.
+            constexpr int kPowers[] = {1, 3, 6, 9, 13, 16, 19, 23, 26};
+            constexpr int kPowerCount = sizeof kPowers / sizeof kPowers[0];
+            int exponent = 0;
+            // Into [0.5, 1), then the binary exponent of [1, 2).
+            while (point_ > 0) {
+                const int n = point_ >= kPowerCount ? 27 : kPowers[point_];
+                Shift(-n);
+                exponent += n;
+            }
+            while (point_ < 0 || (point_ == 0 && digits_[0] < 5)) {
+                const int n = -point_ >= kPowerCount ? 27 : kPowers[-point_];
+                Shift(n);
+                exponent -= n;
+            }
+            --exponent;
+            if (exponent < kBias + 1) { // subnormal: the exponent stays, the mantissa shrinks
+                const int n = kBias + 1 - exponent;
+                Shift(-n);
+                exponent += n;
+            }
+            if (exponent - kBias >= 0x7FF) return std::nullopt;
+            Shift(53);
+            std::uint64_t mantissa = RoundedInteger();
+            if (mantissa == std::uint64_t{1} << 53) {
+                mantissa >>= 1;
+                if (++exponent - kBias >= 0x7FF) return std::nullopt;
+            }
+            if ((mantissa & std::uint64_t{1} << 52) == 0) exponent = kBias;
+            bits = (mantissa & ((std::uint64_t{1} << 52) - 1)) | static_cast<std::uint64_t>(exponent - kBias)
+                                                                     << 52;
+        }
+        if (negative) bits |= std::uint64_t{1} << 63;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+private:
+    // More digits than any double needs to round right; a dropped non-zero digit is remembered.
+    static constexpr int kMaxDigits = 800;
+    // digits * 2^60 + 9 stays below 2^64.
+    static constexpr int kMaxShift = 60;
+
+    void Trim() {
+        while (count_ > 0 && digits_[count_ - 1] == 0)
+            --count_;
+    }
+
+    void Shift(int k) {
+        for (; k > kMaxShift; k -= kMaxShift)
+            ShiftLeft(kMaxShift);
+        for (; k < -kMaxShift; k += kMaxShift)
+            ShiftRight(kMaxShift);
+        if (k > 0) ShiftLeft(k);
+        if (k < 0) ShiftRight(-k);
+    }
+
+    void ShiftRight(int k) {
+        int read = 0, written = 0;
+        std::uint64_t n = 0;
+        for (; n >> k == 0; ++read) {
+            if (read >= count_) {
+                if (n == 0) {
+                    count_ = 0;
+                    return;
+                }
+                while (n >> k == 0) {
+                    n *= 10;
+                    ++read;
+                }
+                break;
+            }
+            n = n * 10 + digits_[read];
+        }
+        point_ -= read - 1;
+        const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+        for (; read < count_; ++read) {
+            const auto digit = static_cast<std::uint8_t>(n >> k);
+            n &= mask;
+            digits_[written++] = digit;
+            n = n * 10 + digits_[read];
+        }
+        while (n > 0) {
+            const auto digit = static_cast<std::uint8_t>(n >> k);
+            n &= mask;
+            if (written < kMaxDigits)
+                digits_[written++] = digit;
+            else if (digit > 0)
+                truncated_ = true;
+            n *= 10;
+        }
+        count_ = written;
+        Trim();
+    }
+
+    void ShiftLeft(int k) {
+        // Written from the last digit backwards; 2^60 adds at most 19 digits in front.
+        std::uint8_t shifted[kMaxDigits + 19];
+        int written = kMaxDigits + 19;
+        std::uint64_t n = 0;
+        for (int read = count_ - 1; read >= 0; --read) {
+            n += static_cast<std::uint64_t>(digits_[read]) << k;
+            shifted[--written] = static_cast<std::uint8_t>(n % 10);
+            n /= 10;
+        }
+        for (; n > 0; n /= 10)
+            shifted[--written] = static_cast<std::uint8_t>(n % 10);
+        const int produced = kMaxDigits + 19 - written;
+        point_ += produced - count_;
+        count_ = produced < kMaxDigits ? produced : kMaxDigits;
+        for (int i = count_; i < produced; ++i)
+            if (shifted[written + i] != 0) truncated_ = true;
+        std::memcpy(digits_, shifted + written, static_cast<std::size_t>(count_));
+        Trim();
+    }
+
+    // The whole part, rounded half to even; a half that hides dropped digits rounds up.
+    std::uint64_t RoundedInteger() const {
+        std::uint64_t n = 0;
+        int i = 0;
+        for (; i < point_ && i < count_; ++i)
+            n = n * 10 + digits_[i];
+        for (; i < point_; ++i)
+            n *= 10;
+        if (point_ >= 0 && point_ < count_) {
+            const bool half = digits_[point_] == 5 && point_ + 1 == count_;
+            if (half ? truncated_ || (point_ > 0 && digits_[point_ - 1] % 2 != 0) : digits_[point_] >= 5) ++n;
+        }
+        return n;
+    }
+
+    std::uint8_t digits_[kMaxDigits]; // 0.d0 d1 d2 ... times 10^point_
+    int count_ = 0;
+    int point_ = 0;
+    bool truncated_ = false;
+};
+
 std::optional<double> ParseFloat(std::string_view s) {
     s = TrimBlanks(s);
     const char separator = FormatSettings.DecimalSeparator;
@@ -121,7 +286,7 @@ std::optional<double> ParseFloat(std::string_view s) {
     if (i != s.size()) return std::nullopt;
 
     // Whole, half and quarter hours, as city files hold them, are binary fractions: an integer
-    // times a power of two, exact, with no rounding to get right. Anything else goes to strtod.
+    // times a power of two, exact, with no rounding to get right. Anything else is read digit by digit.
     if (exponent.empty() && whole.size() + fraction.size() <= 15) {
         std::uint64_t digits = 0;
         for (char c : whole)
@@ -138,23 +303,7 @@ std::optional<double> ParseFloat(std::string_view s) {
         }
     }
 
-    // Rebuilt in the one form from_chars reads, whatever separator the user has.
-    AnsiString text;
-    text.reserve(s.size() + 8);
-    if (negative) text += '-';
-    text += whole.empty() ? std::string_view("0") : whole;
-    text += '.';
-    text += fraction;
-    text += negativeExponent ? "e-" : "e+";
-    text += exponent.empty() ? std::string_view("0") : exponent;
-
-    // strtod rounds correctly (glibc; MinGW-w64's own, not msvcrt's) and reads the C locale's '.',
-    // which the program never changes.
-    char* end = nullptr;
-    const double value = kStrToD(text.c_str(), &end);
-    if (end != text.data() + text.size()) return std::nullopt;
-    if (std::isfinite(value)) return value; // what is too small reads as zero
-    return std::nullopt;
+    return TExactDecimal(whole, fraction, negativeExponent, exponent).ToDouble(negative);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,92 @@ TEST(StrToFloat, ShortDecimalsReadAsStrtodReadsThemToTheLastBit) {
         const double expected =
             std::strtod(text == "." || text == "-." ? (text + "0").c_str() : text.c_str(), nullptr);
         const double read = StrToFloat(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << text << ": " << read << " against " << expected;
+    }
+}
+
+// Every other decimal is read digit by digit; glibc's strtod rounds correctly, so it is the reference:
+// long mantissas, exponents from subnormal to overflow, and exact halfway points between doubles
+// (ties to even, but up as soon as any digit follows, however far beyond the 800th).
+TEST(StrToFloat, LongDecimalsReadAsStrtodReadsThemToTheLastBit) {
+    std::vector<std::string> texts = {"9007199254740993",
+                                      "9007199254740993.00000000000000000000000000001",
+                                      "9007199254740995",
+                                      "1.00000000000000011102230246251565404236316680908203125",
+                                      "1.00000000000000011102230246251565404236316680908203124",
+                                      "1.00000000000000011102230246251565404236316680908203126",
+                                      "2.2250738585072011e-308",
+                                      "2.2250738585072012e-308",
+                                      "2.2250738585072014e-308",
+                                      "2.4703282292062327e-324",
+                                      "2.4703282292062328e-324",
+                                      "1.7976931348623158e308",
+                                      "1.7976931348623157999e308",
+                                      "0.1e-330",
+                                      "123456789012345678901234567890e-340",
+                                      "0.000000000000000000000000000000001e310"};
+    // 2^-1075, halfway between zero and the smallest subnormal, written out in all its digits.
+    std::string half = "0.";
+    {
+        std::vector<int> digits = {5}; // 2^-1075 = 5^1075 / 10^1075
+        for (int i = 1; i < 1075; ++i) {
+            int carry = 0;
+            for (int& d : digits) {
+                d = d * 5 + carry;
+                carry = d / 10;
+                d %= 10;
+            }
+            for (; carry > 0; carry /= 10)
+                digits.push_back(carry % 10);
+        }
+        half.append(1075 - digits.size(), '0');
+        for (auto d = digits.rbegin(); d != digits.rend(); ++d)
+            half += static_cast<char>('0' + *d);
+    }
+    texts.push_back(half);
+    texts.push_back(half + "1");
+    texts.push_back(half + std::string(900, '0') + "1");
+    texts.push_back(half.substr(0, half.size() - 1) + "4" + std::string(900, '9'));
+
+    std::srand(20261231);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = i % 2 ? "-" : "";
+        const int length = 1 + std::rand() % (i % 10 == 0 ? 60 : 20);
+        const int point = std::rand() % (length + 1);
+        for (int d = 0; d < length; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + std::rand() % 10);
+        }
+        text += "e" + std::to_string(std::rand() % 700 - 350);
+        texts.push_back(text);
+    }
+    // Exact midpoints between neighbouring doubles, and a hair either side of them.
+    for (int i = 0; i < 300; ++i) {
+        std::uint64_t bits = (static_cast<std::uint64_t>(std::rand()) << 33 ^
+                              static_cast<std::uint64_t>(std::rand()) << 11 ^ std::rand()) &
+                             0x7FEFFFFFFFFFFFFFu;
+        double low;
+        std::memcpy(&low, &bits, sizeof low);
+        const long double middle =
+            (static_cast<long double>(low) + std::nextafter(low, std::numeric_limits<double>::infinity())) /
+            2;
+        if (!std::isfinite(middle)) continue;
+        char text[1200];
+        std::snprintf(text, sizeof text, "%.1100Le", middle);
+        std::string exact = text;
+        const std::size_t e = exact.find('e');
+        texts.push_back(exact);
+        texts.push_back(exact.substr(0, e) + "1" + exact.substr(e));
+    }
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        double read = 0;
+        if (!std::isfinite(expected)) {
+            EXPECT_FALSE(TryStrToFloat(text, read)) << text;
+            continue;
+        }
+        ASSERT_TRUE(TryStrToFloat(text, read)) << text;
         EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
             << text << ": " << read << " against " << expected;
     }
