@@ -44,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every Integer is also a float text.
         if (intOk && text.find_first_of("$xX") == AnsiString::npos && value != tried)
             Fail("a decimal Integer text reads as another float");
+        // With the full stop as separator, every text read is one the C library reads alike, and
+        // natively its strtod rounds correctly.
+        if (data[0] == '.' && value != std::strtod(text.c_str(), nullptr))
+            Fail("StrToFloat reads another value than strtod");
     } catch (const EConvertError&) {
         if (floatOk) Fail("StrToFloat threw where TryStrToFloat read a value");
     }
