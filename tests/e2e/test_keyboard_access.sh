@@ -13,22 +13,25 @@ grid_title=$(printf 'Quillmere\xe3\x80\x80都市データ')
 # The focus events a client hears for these markers, one a line; the markers' children as the
 # map's tree lists them.
 declare -A child_of=([カイロ]=2 [ソウル]=3 [ロンドン]=4 [デリー]=5)
+declare -A difference_of=([カイロ]="(GMT＋02:00)" [ソウル]="(GMT＋09:00)" [ロンドン]="(GMT±00:00)"
+    [デリー]="(GMT＋05:30)")
 marker_focus_events() {
     local name
     for name in "$@"; do
-        echo "focus $map object=client child=${child_of[$name]} name=\"$name\""
+        echo "focus $map object=client child=${child_of[$name]} name=\"$name\" description=\"${difference_of[$name]}\""
     done
 }
 
 # The grid's events of keys, and those a client hears as its current cell moves to cells of these
-# texts: the cell's number, which only the grid's object knows, left out.
+# texts and descriptions (TEXT|DESCRIPTION), read through the event's object and child: the cell's
+# number, which only the grid's object knows, left out.
 grid_events() {
     qmd --events type "$grid_title" "$@" | sed 's/ child=[0-9]* / /'
 }
 grid_focus_events() {
-    local text
-    for text in "$@"; do
-        echo "focus $grid object=client name=\"$text\""
+    local cell
+    for cell in "$@"; do
+        echo "focus $grid object=client name=\"${cell%%|*}\" description=\"${cell#*|}\""
     done
 }
 
@@ -106,7 +109,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd type Quillmere end
     e2e_expect_eq "$(focused_marker)" デリー "the focused marker after End"
     heard=$(qmd --events command Quillmere 40001)
-    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図"\n' "$map"
+    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図" description=""\n' "$map"
         marker_focus_events カイロ)" "the events of Data load"
     qmd text Quillmere "${name[2]}" --equals ソウル >/dev/null
     e2e_expect_eq "$(focused_marker)" カイロ "the focused marker after Data load"
@@ -125,7 +128,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     done
     e2e_expect_eq "$names" "No/都市名/時差/Ｘ座標/Ｙ座標/" "the edit boxes' names"
     grid=hwnd=$(qmd list "$grid_title" | awk '/ class=QuillmereGrid / { print $1; exit }')
-    e2e_expect_eq "$(grid_events down down return)" "$(grid_focus_events ソウル ロンドン)" \
+    e2e_expect_eq "$(grid_events down down return)" "$(grid_focus_events "ソウル|都市名、2 行目" "ロンドン|都市名、3 行目")" \
         "the grid's events of down down return"
     qmd text "$grid_title" class=Edit:1 --equals ロンドン >/dev/null
     qmd text "$grid_title" class=Edit:0 --equals 3 >/dev/null
@@ -146,14 +149,16 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     read -r cx cy <<<"$cell"
     e2e_expect_eq "$(qmd acc "$grid_title" class=QuillmereGrid hit $((cx + 3)) $((cy + 3)) |
         sed 's/.* role=\([a-z]*\) name="\([^"]*\)".*/\1 \2/')" "cell ソウル" "the hit test on a cell"
-    e2e_expect_eq "$(grid_events left)" "$(grid_focus_events 3)" "the grid's events of left"
+    e2e_expect_eq "$(grid_events left)" "$(grid_focus_events "3|No、3 行目")" "the grid's events of left"
+    e2e_expect_eq "$(grid_events right right)" "$(grid_focus_events "ロンドン|都市名、3 行目" "0|時差、3 行目")" \
+        "the grid's events of right right"
     # データ適応 rebuilds the map's markers from the grid, without the deleted row: a client hears
     # the map's reorder. The focus stays in the edit window, so no marker's focus is announced.
     qmd button "$grid_title" "削除"
     qmd msgbox "データ削除" --equals "ロンドンを削除します。よろしいですか？" >/dev/null
     qmd press "データ削除" ok
     heard=$(qmd --events button "$grid_title" "データ適応")
-    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図"' "$map")" "the events of データ適応"
+    e2e_expect_eq "$heard" "$(printf 'reorder %s object=client child=0 name="地図" description=""' "$map")" "the events of データ適応"
     qmd status Quillmere --panel 1 --equals 3 >/dev/null
     qmd close "$grid_title"
 

@@ -71,8 +71,9 @@ const wchar_t kUsage[] =
     L"                                hold its child object ID (get_accChild), print its name, run\n"
     L"                                the commands, then print what each IAccessible call of the\n"
     L"                                held object answers: the call and its HRESULT, one a line\n"
-    L"type, command, button and press take --events: print the focus and reorder events the window's\n"
-    L"process raised meanwhile, one a line: event, window, object, child, the child's name through oleacc\n"
+    L"type, command, button, press, click and down take --events: print the focus, reorder and name\n"
+    L"change events the window's process raised meanwhile, one a line: event, window, object, child,\n"
+    L"the child's name and description through oleacc\n"
     L"SEL: id=N | class=NAME[:K] (K-th in tree order, from 0) | text=TEXT | hwnd=0xHEX\n"
     L"text, status, msgbox and count take --equals TEXT or --contains TEXT and wait until it holds.\n";
 
@@ -759,10 +760,12 @@ void CmdMouse(const Options& options, const std::wstring& command) {
     NoMoreArgs(options, next);
     LPARAM point = PointParam(x, y);
     WPARAM held = options.held;
-    if (command == L"move" || command == L"click" || command == L"down")
-        Post(t.hwnd, WM_MOUSEMOVE, held, point);
-    if (command == L"click" || command == L"down") Post(t.hwnd, button->down, held | button->flag, point);
-    if (command == L"click" || command == L"up") Post(t.hwnd, button->up, held & ~button->flag, point);
+    WithEvents(options, t.top, [&] {
+        if (command == L"move" || command == L"click" || command == L"down")
+            Post(t.hwnd, WM_MOUSEMOVE, held, point);
+        if (command == L"click" || command == L"down") Post(t.hwnd, button->down, held | button->flag, point);
+        if (command == L"click" || command == L"up") Post(t.hwnd, button->up, held & ~button->flag, point);
+    });
 }
 
 // The rectangle a move to another monitor suggests to a window that does not answer
@@ -1319,7 +1322,7 @@ public:
         listener_ = this;
         // The process filter already leaves this process out; this Wine drops every event of a
         // filtered process when WINEVENT_SKIPOWNPROCESS is given too.
-        hook_ = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_FOCUS, nullptr, Heard, pid, 0,
+        hook_ = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_NAMECHANGE, nullptr, Heard, pid, 0,
                                 WINEVENT_OUTOFCONTEXT);
         if (!hook_) throw Failure{L"SetWinEventHook failed, error " + std::to_wstring(GetLastError())};
     }
@@ -1347,7 +1350,10 @@ public:
 
 private:
     static void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
-        if (listener_) listener_->Record(event, hwnd, object, child);
+        // Selections, states and places between them are not what the tests listen for.
+        const bool told =
+            event == EVENT_OBJECT_REORDER || event == EVENT_OBJECT_FOCUS || event == EVENT_OBJECT_NAMECHANGE;
+        if (listener_ && told) listener_->Record(event, hwnd, object, child);
     }
 
     void Record(DWORD event, HWND hwnd, LONG object, LONG child) {
@@ -1356,7 +1362,7 @@ private:
         // line's place is taken first, so the lines keep the order the events came in.
         const size_t slot = heard_.size();
         heard_.emplace_back();
-        std::wstring name = L"?";
+        std::wstring name = L"?", description;
         ComPtr<IAccessible> acc;
         VARIANT which;
         VariantInit(&which);
@@ -1365,12 +1371,19 @@ private:
             acc) {
             BSTR text = nullptr;
             if (acc->get_accName(which, &text) == S_OK) name = Taken(text);
+            text = nullptr;
+            if (acc->get_accDescription(which, &text) == S_OK) description = Taken(text);
         }
         VariantClear(&which);
-        const wchar_t* kind = event == EVENT_OBJECT_FOCUS ? L"focus" : L"reorder";
-        std::wstring objectText = object == OBJID_CLIENT ? L"client" : std::to_wstring(object);
+        const wchar_t* kind = event == EVENT_OBJECT_FOCUS     ? L"focus"
+                              : event == EVENT_OBJECT_REORDER ? L"reorder"
+                                                              : L"namechange";
+        std::wstring objectText = object == OBJID_CLIENT   ? L"client"
+                                  : object == OBJID_WINDOW ? L"window"
+                                                           : std::to_wstring(object);
         heard_[slot] = std::wstring(kind) + L" hwnd=" + Hex(hwnd) + L" object=" + objectText + L" child=" +
-                       std::to_wstring(child) + L" name=\"" + Escaped(name) + L"\"";
+                       std::to_wstring(child) + L" name=\"" + Escaped(name) + L"\" description=\"" +
+                       Escaped(description) + L"\"";
     }
 
     static inline EventListener* listener_ = nullptr;
@@ -1443,8 +1456,8 @@ int Run(int argc, wchar_t** argv) {
     std::wstring command;
     Options options = ParseOptions(argc, argv, command);
     if (options.events && command != L"type" && command != L"command" && command != L"button" &&
-        command != L"press")
-        throw UsageError{L"--events goes with type, command, button or press"};
+        command != L"press" && command != L"click" && command != L"down")
+        throw UsageError{L"--events goes with type, command, button, press, click or down"};
     Dispatch(command, options);
     return 0;
 }
