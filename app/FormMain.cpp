@@ -113,6 +113,8 @@ void TFormMain::Select(TShapeCity*& slot, double& lineDifference, bool& meridian
     ShapeCities[marker->ID]->setColor(color);
     name->SetCaption(marker->Hint());
     difference->SetCaption(DifferenceString(lineDifference));
+    // A screen reader reads the line anew, also when the same city was chosen again.
+    name->AnnounceCaption();
     // The keyboard goes on from the marker chosen last, by whatever means.
     mapNavigator_.SetFocused(mapNavigator_.IndexOf(*marker));
 }
@@ -140,6 +142,7 @@ void TFormMain::ImageMapMouseDown(TObject*, TMouseButton button, TShiftState, in
         name->SetCaption(text);
         difference->SetCaption(DifferenceString(d));
         lineDifference = d;
+        name->AnnounceCaption();
     };
     if (button == TMouseButton::mbLeft)
         press(City1, Difference1, Meridian1, LabelCityName1, LabelDifference1);

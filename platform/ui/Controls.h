@@ -54,7 +54,9 @@ enum class TChange {
     Content,
     Style,
     Focus,
-    Children
+    Children,
+    // Screen readers are to read the control's name again: a choice set it, even to the same text.
+    Announce
 };
 
 // Keys, numbered as Windows numbers them.

@@ -19,6 +19,8 @@ public:
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool v);
     bool WordWrap() const { return wordWrap_; }
+    // Tells screen readers that the caption is news, though its text may be the one it had.
+    void AnnounceCaption() { Changed(TChange::Announce); }
 
 private:
     TAlignment alignment_ = TAlignment::taLeftJustify;

@@ -199,8 +199,13 @@ void TLabelPeer::ApplyFont() {
     FitToText();
 }
 
-void TLabelPeer::ContentChanged(TChange) {
-    InvalidateRect(Handle(), nullptr, FALSE);
+void TLabelPeer::ContentChanged(TChange what) {
+    // The window's client object is the label to a client, named by the window's text; a choice
+    // may leave the text as it was, so the change is told here rather than left to its setting.
+    if (what == TChange::Announce)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    else
+        InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 LRESULT TLabelPeer::Message(UINT msg, WPARAM wParam, LPARAM lParam) {

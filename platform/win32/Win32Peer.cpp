@@ -147,6 +147,7 @@ void TWin32Peer::Changed(TChange what) {
     case TChange::Style:
     case TChange::Focus:
     case TChange::Children:
+    case TChange::Announce:
         ContentChanged(what);
         break;
     }

@@ -21,6 +21,10 @@ marker_focus_events() {
         echo "focus $map object=client child=${child_of[$name]} name=\"$name\" description=\"${difference_of[$name]}\""
     done
 }
+# The name change a client hears when a city is chosen on a line: its name label, by its new text.
+line_announced() {
+    echo "namechange $1 object=client child=0 name=\"$2\" description=\"\""
+}
 
 # The grid's events of keys, and those a client hears as its current cell moves to cells of these
 # texts and descriptions (TEXT|DESCRIPTION), read through the event's object and child: the cell's
@@ -72,7 +76,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     # keys | line | name | difference | the markers focused on the way: the map is the one tab
     # stop; arrows go to the nearest marker that way, Enter and Space press it as the left button,
     # Shift+Enter, Shift+F10 and the context-menu key as the right one. Each move is announced for
-    # the marker oleacc then calls focused.
+    # the marker oleacc then calls focused, each choice on the name label of its line.
     steps=(
         "tab right return|1|デリー|(GMT＋05:30)|デリー"
         "left shift+return|2|カイロ|(GMT＋02:00)|カイロ"
@@ -85,7 +89,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         read -r -a keys <<<"$keys"
         read -r -a focused <<<"$focused"
         heard=$(qmd --events type Quillmere "${keys[@]}")
-        e2e_expect_eq "$heard" "$(marker_focus_events "${focused[@]}")" "the events of ${keys[*]}"
+        e2e_expect_eq "$heard" "$(marker_focus_events "${focused[@]}"
+            line_announced "${name[$line]}" "$expected_name")" "the events of ${keys[*]}"
         qmd text Quillmere "${name[$line]}" --equals "$expected_name" >/dev/null
         qmd text Quillmere "${difference[$line]}" --equals "$expected_difference" >/dev/null
         e2e_expect_eq "$(focused_marker)" "${focused[-1]}" "the focused marker after ${keys[*]}"

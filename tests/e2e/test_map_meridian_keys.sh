@@ -2,6 +2,7 @@
 # The open map by keys: Ctrl+arrows move a meridian from the focused marker's column (Ctrl+Shift 15
 # degrees, round the map's edges), Enter and Shift+Enter press the map there as the buttons do; the
 # status bar's read-out follows the keys; typed characters, an input method's included, find a city.
+# Whatever chooses a city or a meridian for a line, key or press, is announced on the line's name.
 # At 96 and 144 dpi, under both code pages.
 E2E_TIME_LIMIT=170
 source "$(dirname "$0")/harness.sh"
@@ -13,6 +14,10 @@ e2e_copy_quillmere
 convert "$qm_root/resources/worldmap.bmp" "$E2E_DIR/worldmap.ppm"
 
 readout() { qmd status Quillmere --panel 0 --equals "$1" >/dev/null || e2e_fail "read-out after $2"; }
+# The name changes a client hears meanwhile, as "WINDOW NAME": the name label of the line chosen.
+announced() {
+    qmd --events "$@" | sed -n 's/^namechange \(hwnd=[^ ]*\) object=client child=0 name="\([^"]*\)".*/\1 \2/p'
+}
 line_is() {
     qmd text Quillmere "${name[$1]}" --equals "$2" >/dev/null
     qmd text Quillmere "${difference[$1]}" --equals "$3" >/dev/null
@@ -30,6 +35,7 @@ for dpi in 96 144; do
             [2]=hwnd=$(awk -v p="rect=$(place 24 256 121 17) " '$0 ~ p { print $1; exit }' <<<"$listing"))
         difference=([1]=hwnd=$(awk -v p="rect=$(place 280 232 89 17) " '$0 ~ p { print $1; exit }' <<<"$listing")
             [2]=hwnd=$(awk -v p="rect=$(place 280 256 89 17) " '$0 ~ p { print $1; exit }' <<<"$listing"))
+        map=hwnd=$(awk -v p="rect=$(place 8 0 368 190) " '$0 ~ p { print $1; exit }' <<<"$listing")
 
         # A marker that the keys focus shows its own Left and Top.
         qmd type Quillmere tab right
@@ -39,13 +45,14 @@ for dpi in 96 144; do
         # From カイロ's column 198: two degrees and fifteen east, on カイロ's row.
         qmd type Quillmere ctrl+right ctrl+right ctrl+shift+right
         readout "東経 48 度　[ X:217 , Y:80 ]" "ctrl+right ctrl+right ctrl+shift+right"
-        qmd type Quillmere return
+        e2e_expect_eq "$(announced type Quillmere return)" "${name[1]} 東経 48 度" "the name change of return"
         line_is 1 "東経 48 度" "(GMT＋03:12)"
-        qmd type Quillmere ctrl+shift+left ctrl+left shift+return
+        e2e_expect_eq "$(announced type Quillmere ctrl+shift+left ctrl+left shift+return)" "${name[2]} 東経 32 度" \
+            "the name change of shift+return"
         line_is 2 "東経 32 度" "(GMT＋02:08)"
         readout "東経 32 度　[ X:201 , Y:80 ]" "ctrl+shift+left ctrl+left"
         # Escape puts it away: Enter presses the focused marker again.
-        qmd type Quillmere escape return
+        e2e_expect_eq "$(announced type Quillmere escape return)" "${name[1]} カイロ" "the name change of escape return"
         line_is 1 カイロ "(GMT＋02:00)"
         # On the screen: column 138, four times 15 degrees west of カイロ's, clear of every marker
         # and of the focused one's tip.
@@ -66,13 +73,22 @@ for dpi in 96 144; do
         qmd type Quillmere escape
 
         # Typing: an input method's character, then a text that grows.
-        qmd type Quillmere char:ソ shift+return
+        # Typing finds a city; only the key after it chooses.
+        e2e_expect_eq "$(announced type Quillmere char:ソ)" "" "the name changes of typing ソ"
+        e2e_expect_eq "$(announced type Quillmere shift+return)" "${name[2]} ソウル" "the name change of shift+return"
         line_is 2 ソウル "(GMT＋09:00)"
         readout "東経 127 度　[ X:296 , Y:77 ]" "typing ソ"
         sleep 1.2 # the next key starts a new text
         qmd type Quillmere l i s return
         line_is 1 Lisboa "(GMT±00:00)"
         readout "西経 9 度　[ X:160 , Y:60 ]" "typing lis"
+        # Presses: line 2's own city again (announced though its name stays), then the open map at
+        # column 138.
+        e2e_expect_eq "$(announced click Quillmere "$map" right "$(dev 298)" "$(dev 79)")" "${name[2]} ソウル" \
+            "the name change of a right press on ソウル"
+        e2e_expect_eq "$(announced click Quillmere "$map" left "$(dev 142)" "$(dev 34)")" "${name[1]} 西経 29 度" \
+            "the name change of a left press on the open map"
+        line_is 1 "西経 29 度" "(GMT－01:56)"
         qmd close Quillmere
         e2e_wait_exit
     done
