@@ -51,6 +51,8 @@ const wchar_t kUsage[] =
     L"  button TITLE SEL|TEXT         click a button control\n"
     L"  settext TITLE SEL TEXT        set a control's text (WM_SETTEXT)\n"
     L"  close TITLE                   post WM_CLOSE and wait until the window is gone or hidden\n"
+    L"  setting TITLE                 send WM_SETTINGCHANGE as Windows does when high contrast goes\n"
+    L"                                on or off (SPI_SETHIGHCONTRAST)\n"
     L"  uifonts TEXT                  check that the title bar, menu and message box fonts have a\n"
     L"                                glyph for every character of TEXT\n"
     L"  dpi TITLE FROM TO [X Y]       send WM_DPICHANGED as a move from a FROM-dpi to a TO-dpi monitor\n"
@@ -863,6 +865,16 @@ void CmdCommand(const Options& options) {
     WithEvents(options, t.top, [&] { Post(t.hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
 }
 
+void CmdSetting(const Options& options) {
+    size_t next = 0;
+    Target t = WaitTarget(options, next);
+    NoMoreArgs(options, next);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(t.top, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_ABORTIFHUNG, 5000,
+                             &result))
+        throw Failure{L"the window did not answer the setting change"};
+}
+
 void CmdMessageBox(const Options& options) {
     size_t next = 0;
     Target t = WaitTarget(options, next, Prefer::Dialog);
@@ -1497,6 +1509,8 @@ void Dispatch(const std::wstring& command, const Options& options) {
         CmdSetText(options);
     else if (command == L"close")
         CmdClose(options);
+    else if (command == L"setting")
+        CmdSetting(options);
     else if (command == L"uifonts")
         CmdUiFonts(options);
     else if (command == L"dpi")
