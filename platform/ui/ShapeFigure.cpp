@@ -1,13 +1,16 @@
 #include "platform/ui/ShapeFigure.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 // Whether device pixel (x, y) of an ellipse's w x h device box has its centre inside the ellipse
-// through that box shrunk by a quarter pixel all round; in quarter pixels. 32 bits suffice for boxes
-// of up to 24 pixels (64-bit arithmetic is library calls on a 32-bit target).
-bool InsideEllipse(int x, int y, int w, int h) {
-    const int u = 4 * x + 2 - 2 * w, v = 4 * y + 2 - 2 * h, a = 2 * w - 1, b = 2 * h - 1;
+// through that box shrunk by `shrink` sixteenths of a pixel all round; in sixteenths. Unsigned 32
+// bits suffice for boxes of up to 24 pixels (64-bit arithmetic is library calls on a 32-bit target).
+bool InsideEllipse(int x, int y, int w, int h, int shrink) {
+    const unsigned u = static_cast<unsigned>(std::abs(16 * x + 8 - 8 * w)),
+                   v = static_cast<unsigned>(std::abs(16 * y + 8 - 8 * h)),
+                   a = static_cast<unsigned>(8 * w - shrink), b = static_cast<unsigned>(8 * h - shrink);
     return u * u * b * b + v * v * a * a <= a * a * b * b;
 }
 
@@ -15,21 +18,24 @@ bool InsideEllipse(int x, int y, int w, int h) {
 // as it can be. Those are pixels Wine's Ellipse paints too, outline and fill together, for every
 // box of 4 to 24 device pixels a side (the two sides at most one apart) with an outline of at most
 // 3 device pixels and a side of at least 4 outline widths (tests/unit/data/gdi-ellipses.txt): there
-// the pixels painted first change nothing of what the system shows. A smaller box of those
+// the pixels painted first change nothing of what the system shows. The shrink is the least that
+// keeps them so (3/16 with outlines of 1 and 2 pixels, a quarter with 3): the markers' boxes at 96,
+// 120 and 144 dpi then claim every pixel Wine paints, and the markers along the map's edges cover
+// each other's rims; a quarter left 8 of an 8-pixel box's unclaimed. A smaller box of those
 // measured gets none; false for a larger one.
 bool CircleBands(const TArea& box, long long pen, TOpaque& cover) {
     const long long bw = box.Right - box.Left, bh = box.Bottom - box.Top;
     if (pen > 3 || std::max(bw, bh) > 24) return false;
     if (std::min(bw, bh) < std::max(4LL, 4 * pen)) return true;
-    const int w = static_cast<int>(bw), h = static_cast<int>(bh);
+    const int w = static_cast<int>(bw), h = static_cast<int>(bh), shrink = pen < 3 ? 3 : 4;
     // Each row's pixels inside, as a run (the ellipse is convex).
     int first[24], end[24];
     for (int j = 0; j < h; ++j) {
         first[j] = 0;
-        while (first[j] < w && !InsideEllipse(first[j], j, w, h))
+        while (first[j] < w && !InsideEllipse(first[j], j, w, h, shrink))
             ++first[j];
         end[j] = w;
-        while (end[j] > first[j] && !InsideEllipse(end[j] - 1, j, w, h))
+        while (end[j] > first[j] && !InsideEllipse(end[j] - 1, j, w, h, shrink))
             --end[j];
     }
     // The rows about the middle one whose runs hold columns [lo, hi).

@@ -254,21 +254,24 @@ TEST(ShapeCover, UnderWineACircleIsPaintedFirstOnlyWhereTheSystemPaintsIt) {
                                     << " across, pen " << pen << ", at " << s.Left() << "," << s.Top() << ", "
                                     << dpi << " dpi";
                 }
-    // At 96 dpi a marker is painted first wherever the system paints it: the markers beside a square
-    // at the map's edge cover it.
-    TShape marker(nullptr);
-    marker.SetShape(TShapeType::stCircle);
-    marker.SetBounds(10, 20, 5, 5);
-    const TOpaque cover = marker.OpaqueArea(96);
-    int claimed = 0, painted = 0;
-    for (long long y = 20; y < 25; ++y)
-        for (long long x = 10; x < 15; ++x) {
-            const TArea pixel{x, y, x + 1, y + 1};
-            claimed += std::any_of(std::begin(cover.Parts), std::end(cover.Parts),
-                                   [&](const TArea& part) { return part.Meets(pixel); });
-            painted += *EllipsePainted(1, 5, 5, x - 10, y - 20);
+    // At 96, 120 and 144 dpi a marker, whatever its device box, is painted first wherever the system
+    // paints it: the markers beside a square at the map's edge cover it.
+    for (int dpi : {96, 120, 144})
+        for (int at = 0; at < 16; ++at) {
+            TShape marker(nullptr);
+            marker.SetShape(TShapeType::stCircle);
+            marker.SetBounds(10 + at % 4, 20 + at / 4, 5, 5);
+            const TShapeFigure figure = marker.Figure(dpi);
+            const TArea& box = figure.Box;
+            const int w = static_cast<int>(box.Right - box.Left), h = static_cast<int>(box.Bottom - box.Top);
+            int claimed = 0, painted = 0;
+            for (long long y = box.Top; y < box.Bottom; ++y)
+                for (long long x = box.Left; x < box.Right; ++x) {
+                    claimed += PaintedEverywhere(marker, x, y, dpi);
+                    painted += *EllipsePainted(1, w, h, x - box.Left, y - box.Top);
+                }
+            EXPECT_EQ(claimed, painted) << w << " x " << h << " at " << dpi << " dpi";
         }
-    EXPECT_EQ(claimed, painted);
 }
 
 TEST(ControlIndexCost, APressOnADenseMapLooksAtAFewChildrenOnly) {

@@ -60,9 +60,9 @@ const TCase kCases[] = {
     // A marker: the whole 5-pixel circle, as a band across and one down.
     {"marker", TShapeType::stCircle, {10, 20, 5, 5}, kPen1, kSolid, 96,
      {10, 20, 15, 25}, 1, {{10, 21, 15, 24}, {11, 20, 14, 25}}},
-    // 8 device pixels across: bands of 8, 6 and 2 columns.
+    // 8 device pixels across: bands of 8, 6 and 4 columns.
     {"marker at 144 dpi", TShapeType::stCircle, {10, 20, 5, 5}, kPen1, kSolid, 144,
-     {15, 30, 23, 38}, 1, {{15, 33, 23, 35}, {16, 31, 22, 37}, {18, 30, 20, 38}}},
+     {15, 30, 23, 38}, 1, {{15, 32, 23, 36}, {16, 31, 22, 37}, {17, 30, 21, 38}}},
     {"marker without outline", TShapeType::stCircle, {10, 20, 5, 5}, kNoPen, kSolid, 96,
      {10, 20, 15, 25}, 0, {{11, 21, 13, 23}}},
     {"hollow marker", TShapeType::stCircle, {10, 20, 5, 5}, kPen1, kHollow, 96,
