@@ -6,9 +6,8 @@
 The icon is a clock face that is also a globe: a navy sea disc in a silver bezel, green land
 masses, white hands at ten past ten. One drawing gives every size Windows asks for at the common
 display scales: 16, 20, 24, 32, 40, 48, 64 and 256 pixels, so no size is ever made by enlarging
-another. Each image is 32 bits per pixel with an alpha channel. The sizes of 100 % (16 to 32) are
-bitmaps, which every Windows reads; those from 40 up, asked for only at 125 % and more, are
-PNG-compressed, which Windows reads since Vista: a quarter of the bytes in the exe. A pixel's alpha
+another. Each image is 32 bits per pixel with an alpha channel, PNG-compressed, which every Windows
+Quillmere runs on reads (Vista and later): a quarter of a bitmap's bytes in the exe. A pixel's alpha
 is the share of its samples inside the disc and its colour the average of those samples, so the rim
 and every edge are smooth.
 """
@@ -22,7 +21,6 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(os.path.dirname(HERE), "resources", "Quillmere.ico")
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-PNG_SIZES = (40, 48, 64, 256)
 
 
 def Samples(size):
@@ -129,26 +127,9 @@ def PngBytes(rows):
             + Chunk(b"IDAT", zlib.compress(raw, 9)) + Chunk(b"IEND", b""))
 
 
-def BitmapBytes(rows):
-    """An icon image as a 32-bit bitmap: header, BGRA rows bottom-up, then the 1-bit mask (set
-    where the pixel is fully transparent) that Windows still reads for its own uses."""
-    size = len(rows)
-    andStride = (size + 31) // 32 * 4
-    xorData = b"".join(bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in reversed(rows))
-    andData = b""
-    for row in reversed(rows):
-        bits = bytearray(andStride)
-        for x, pixel in enumerate(row):
-            if pixel[3] == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        andData += bytes(bits)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xorData) + len(andData), 0, 0, 0, 0)
-    return header + xorData + andData
-
-
 def IcoBytes(renders=None):
     renders = renders or {size: Render(size) for size in SIZES}
-    images = [PngBytes(renders[size]) if size in PNG_SIZES else BitmapBytes(renders[size]) for size in SIZES]
+    images = [PngBytes(renders[size]) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in zip(SIZES, images):

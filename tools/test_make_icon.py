@@ -10,8 +10,6 @@ import make_icon  # noqa: E402
 
 # Every size Windows asks for at 100 % to 200 % (small and large icons), and the shell's largest.
 EXPECTED_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-# Bitmaps where every Windows must read them (100 %), PNG from 125 % up.
-EXPECTED_PNG = (40, 48, 64, 256)
 
 
 def Entries(data):
@@ -60,31 +58,14 @@ class IconTest(unittest.TestCase):
         for (w, h, colours, planes, bpp), image in self.entries:
             with self.subTest(size=w):
                 self.assertEqual((w, h, colours, planes, bpp), (w, w, 0, 1, 32))
-                if w in EXPECTED_PNG:
-                    self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n", "a PNG image")
-                    continue
-                header = struct.unpack_from("<IiiHHI", image, 0)
-                self.assertEqual(header, (40, w, 2 * w, 1, 32, 0))
-                andStride = (w + 31) // 32 * 4
-                self.assertEqual(len(image), 40 + 4 * w * w + andStride * w)
+                self.assertEqual(image[:8], b"\x89PNG\r\n\x1a\n", "a PNG image")
 
-    def test_alpha_clears_the_corners_and_fills_the_middle_and_the_mask_agrees(self):
+    def test_alpha_clears_the_corners_and_fills_the_middle(self):
         for (size, *_), image in self.entries:
             with self.subTest(size=size):
-                if size in EXPECTED_PNG:
-                    width, height, depth, colourType, rows = PngPixels(image)
-                    self.assertEqual((width, height, depth, colourType), (size, size, 8, 6))
-                    alpha = [[p[3] for p in row] for row in rows]
-                else:
-                    # Bottom-up BGRA rows, then the mask rows, bottom-up as well.
-                    andStride = (size + 31) // 32 * 4
-                    pixels = image[40:40 + 4 * size * size]
-                    mask = image[40 + 4 * size * size:]
-                    alpha = [[pixels[(y * size + x) * 4 + 3] for x in range(size)] for y in range(size)][::-1]
-                    masked = [[bool(mask[y * andStride + x // 8] & (0x80 >> x % 8)) for x in range(size)]
-                              for y in range(size)][::-1]
-                    self.assertEqual(masked, [[a == 0 for a in row] for row in alpha],
-                                     "the mask is set exactly where the image is fully transparent")
+                width, height, depth, colourType, rows = PngPixels(image)
+                self.assertEqual((width, height, depth, colourType), (size, size, 8, 6))
+                alpha = [[p[3] for p in row] for row in rows]
                 for x, y in ((0, 0), (size - 1, 0), (0, size - 1), (size - 1, size - 1)):
                     self.assertEqual(alpha[y][x], 0, f"corner {x},{y} is transparent")
                 self.assertEqual(alpha[size // 2][size // 2], 255, "the middle is opaque")
