@@ -107,22 +107,20 @@ int NearestInDirection(std::span<const TPoint> points, int from, TDirection dire
 }
 
 int TMapNavigator::Count() const {
-    return 1 + static_cast<int>(form_.ShapeCities.size());
+    return static_cast<int>(form_.ShapeCities.size());
 }
 
 TControl* TMapNavigator::Child(int index) const {
-    if (index == 0) return form_.ShapeTokyo;
-    if (index < 1 || index >= Count()) return nullptr;
-    return form_.ShapeCities[static_cast<std::size_t>(index - 1)];
+    if (index < 0 || index >= Count()) return nullptr;
+    return form_.ShapeCities[static_cast<std::size_t>(index)];
 }
 
 int TMapNavigator::IndexOf(const TControl& child) const {
-    if (&child == form_.ShapeTokyo) return 0;
     auto* marker = dynamic_cast<const TShapeCity*>(&child);
-    if (!marker || marker->ID < 0 || marker->ID + 1 >= Count() ||
+    if (!marker || marker->ID < 0 || marker->ID >= Count() ||
         form_.ShapeCities[static_cast<std::size_t>(marker->ID)] != marker)
         return -1;
-    return marker->ID + 1;
+    return marker->ID;
 }
 
 TShapeCity* TMapNavigator::FocusedMarker() const {
@@ -131,31 +129,29 @@ TShapeCity* TMapNavigator::FocusedMarker() const {
 }
 
 int TMapNavigator::Focused() const {
-    return FocusedMarker() ? focusedId_ + 1 : -1;
+    return FocusedMarker() ? focusedId_ : -1;
 }
 
 void TMapNavigator::SetFocused(int index) {
-    if (Focusable(index)) Focus(index - 1);
+    if (Focusable(index)) Focus(index);
 }
 
 bool TMapNavigator::Selected(int index) const {
     TControl* child = Child(index);
     // A marker is chosen while a line shows it: not once that line went to a meridian.
-    return index >= 1 && child &&
+    return child &&
            ((child == form_.City1 && !form_.Meridian1) || (child == form_.City2 && !form_.Meridian2));
 }
 
 AnsiString TMapNavigator::Description(int index) const {
-    if (index == 0) return form_.LabelDifference0->Caption();
     TControl* child = Child(index);
     return child ? TFormMain::DifferenceString(static_cast<TShapeCity*>(child)->Difference) : AnsiString();
 }
 
 AnsiString TMapNavigator::Value(int index) const {
-    // The city's local time as the clock lines show it; Tokyo's is the computer's clock.
+    // The city's local time as the clock lines show it.
     TControl* child = Child(index);
-    if (!child) return AnsiString();
-    return form_.DateTime(index == 0 ? 9 : static_cast<TShapeCity*>(child)->Difference);
+    return child ? form_.DateTime(static_cast<TShapeCity*>(child)->Difference) : AnsiString();
 }
 
 AnsiString TMapNavigator::DefaultAction(int index) const {
@@ -208,7 +204,7 @@ struct TMarkerWalk {
     static bool Visit(void* context, TControl* control) {
         auto& w = *static_cast<TMarkerWalk*>(context);
         w.Search->Consider(2LL * control->Left() + control->Width(), 2LL * control->Top() + control->Height(),
-                           [&] { return w.Navigator->IndexOf(*control) - 1; });
+                           [&] { return w.Navigator->IndexOf(*control); });
         return true;
     }
     static bool MayHold(void* context, const TArea& bounds) {
@@ -228,9 +224,8 @@ long long FloorHalf(long long v) {
 int TMapNavigator::InDirection(int index, TDirection direction) const {
     const TControl* from = Child(index);
     if (!from) return -1;
-    // Tokyo stands apart from the cities: from it every city marker on that side counts.
     const long long x = 2LL * from->Left() + from->Width(), y = 2LL * from->Top() + from->Height();
-    TDirectionSearch search(x, y, index - 1, direction);
+    TDirectionSearch search(x, y, index, direction);
     // What every marker whose centre lies on that side, or on the spot itself, meets.
     constexpr long long kFar = TControlIndex::kFar;
     TArea region{-kFar, -kFar, kFar, kFar};
@@ -251,8 +246,7 @@ int TMapNavigator::InDirection(int index, TDirection direction) const {
     TMarkerWalk walk{this, &search};
     form_.Panel->ChildrenAround(from->Left(), from->Top(), region,
                                 {TMarkerWalk::Visit, TMarkerWalk::MayHold, TMarkerWalk::Enough, &walk});
-    const int id = search.Result();
-    return id >= 0 ? id + 1 : -1;
+    return search.Result();
 }
 
 bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
@@ -264,16 +258,16 @@ bool TMapNavigator::KeyDown(unsigned short key, TShiftState shift) {
     int to = -1;
     switch (key) {
     case vkLeft:
-        to = InDirection(focusedId_ + 1, TDirection::Left) - 1;
+        to = InDirection(focusedId_, TDirection::Left);
         break;
     case vkRight:
-        to = InDirection(focusedId_ + 1, TDirection::Right) - 1;
+        to = InDirection(focusedId_, TDirection::Right);
         break;
     case vkUp:
-        to = InDirection(focusedId_ + 1, TDirection::Up) - 1;
+        to = InDirection(focusedId_, TDirection::Up);
         break;
     case vkDown:
-        to = InDirection(focusedId_ + 1, TDirection::Down) - 1;
+        to = InDirection(focusedId_, TDirection::Down);
         break;
     case vkHome:
         to = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// The map by keyboard and for accessibility clients: the Tokyo marker and the city markers in
-// that order, one city marker focused, arrows to the nearest one in their direction, Enter and
-// Space as a left press, Shift+Enter, Shift+F10 and the context-menu key as a right press.
+// The map by keyboard and for accessibility clients: the city markers in ID order, one focused,
+// arrows to the nearest one in their direction, Enter and Space as a left press, Shift+Enter,
+// Shift+F10 and the context-menu key as a right press. The Tokyo marker is none of them: its press
+// does nothing, and the Tokyo clock line already reads Tokyo (docs/behaviour.md).
 #include "app/MeridianCursor.h"
 #include "app/TypeToFind.h"
 #include "platform/ui/Controls.h"
@@ -30,7 +31,7 @@ public:
     int IndexOf(const TControl& child) const override;
     int Focused() const override;
     void SetFocused(int index) override;
-    bool Focusable(int index) const override { return index >= 1 && index < Count(); }
+    bool Focusable(int index) const override { return index >= 0 && index < Count(); }
     bool Selected(int index) const override;
     AnsiString Description(int index) const override;
     AnsiString Value(int index) const override;

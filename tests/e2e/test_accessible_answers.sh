@@ -6,10 +6,10 @@ source "$(dirname "$0")/harness.sh"
 e2e_begin "$@"
 
 e2e_copy_quillmere
-# Centre, east (a little low), west, north (a pixel right of the centre), south; child ids 2 to 6
-# after Tokyo's 1.
-cities=('中央,9,100,100' '東,1,130,102' '西,-3,60,100' '北,3.5,101,70' '南,-9.5,100,140')
-declare -A child=([東京]=1 [中央]=2 [東]=3 [西]=4 [北]=5 [南]=6)
+# Centre, east (a little low), west, north (a pixel right of the centre), south: child ids 1 to 5.
+# And 東京の西, just west of the Tokyo marker (307, 79), which the map's children never include.
+cities=('中央,9,100,100' '東,1,130,102' '西,-3,60,100' '北,3.5,101,70' '南,-9.5,100,140' '東京の西,9,290,79')
+declare -A child=([中央]=1 [東]=2 [西]=3 [北]=4 [南]=5 [東京の西]=6)
 grid=class=QuillmereGrid
 
 # The marker that has the keyboard focus, as oleacc sees it.
@@ -34,16 +34,22 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         at=$(focused_marker)
         e2e_expect_eq "$at" "$expected" "accNavigate $key against the $key key"
     done
-    e2e_expect_eq "$(qmd acc Quillmere "$map" navigate "${child[東]}" right)" none "accNavigate right from 東"
+    e2e_expect_eq "$(qmd acc Quillmere "$map" navigate "${child[東]}" right | named)" 東京の西 "accNavigate right from 東"
+    e2e_expect_eq "$(qmd acc Quillmere "$map" navigate "${child[東京の西]}" right)" none \
+        "accNavigate right from 東京の西, past the Tokyo marker"
+    e2e_expect_eq "$(qmd acc Quillmere "$map" navigate "${child[中央]}" previous)" none "accNavigate previous from 中央"
+    # The map's children, as a client counts and lists them: the cities and no Tokyo.
+    e2e_expect_eq "$(qmd acc Quillmere "$map" tree | sed -n 's/^  id=\([0-9]*\) role=pushbutton name="\([^"]*\)".*/\1 \2/p')" \
+        "$(printf '%s\n' '1 中央' '2 東' '3 西' '4 北' '5 南' '6 東京の西')" "the map's children"
     e2e_expect_eq "$(qmd acc Quillmere "$map" navigate "${child[中央]}" next | named)" 東 "accNavigate next from 中央"
 
     qmd command Quillmere "$cmd_dataedit"
     qmd wait "$edit" >/dev/null
-    # The last row (南) held while the first (中央) is deleted: every call of it then fails.
+    # The last row (東京の西) held while the first (中央) is deleted: every call of it then fails.
     qmd settext "$edit" class=Edit:1 x
-    answers=$(qmd acc "$edit" "$grid" held 6 then button "$edit" 削除 then press データ削除 ok \
+    answers=$(qmd acc "$edit" "$grid" held 7 then button "$edit" 削除 then press データ削除 ok \
         then text "$edit" class=Edit:1 --equals "")
-    e2e_expect_eq "$(head -n1 <<<"$answers")" "name 5 南 -9.5 100 140" "the held row's name"
+    e2e_expect_eq "$(head -n1 <<<"$answers")" "name 6 東京の西 9 290 79" "the held row's name"
     calls=$(grep '^[A-Za-z_]* 0x[0-9A-F]*$' <<<"$answers")
     [ "$(wc -l <<<"$calls")" -eq 21 ] || e2e_fail "not every call answered: $answers"
     if grep -v ' 0x80004005$' <<<"$calls"; then e2e_fail "a call of the gone row did not fail"; fi

@@ -12,7 +12,7 @@ grid_title=$(printf 'Quillmere\xe3\x80\x80都市データ')
 
 # The focus events a client hears for these markers, one a line; the markers' children as the
 # map's tree lists them.
-declare -A child_of=([カイロ]=2 [ソウル]=3 [ロンドン]=4 [デリー]=5)
+declare -A child_of=([カイロ]=1 [ソウル]=2 [ロンドン]=3 [デリー]=4)
 declare -A difference_of=([カイロ]="(GMT＋02:00)" [ソウル]="(GMT＋09:00)" [ロンドン]="(GMT±00:00)"
     [デリー]="(GMT＋05:30)")
 marker_focus_events() {
@@ -50,20 +50,20 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     qmd wait Quillmere >/dev/null
     qm_main_controls
 
-    # Every marker through oleacc, Tokyo first, at its square (the panel lies at 8,0 in the window).
+    # Every city marker through oleacc, at its square (the panel lies at 8,0 in the window); the
+    # Tokyo marker, whose press does nothing and whose clock line reads it, is none of them.
     e2e_expect_eq "$(qmd acc Quillmere "$map" tree)" \
 'id=0 role=client name="地図" description="" state=focusable,focused action="" at=8,0,368x190
-  id=1 role=pushbutton name="東京" description="（GMT＋09:00）" state=- action="" at=315,79,5x5
-  id=2 role=pushbutton name="カイロ" description="(GMT＋02:00)" state=focusable,focused,selectable,selected action="選択" at=208,80,5x5
-  id=3 role=pushbutton name="ソウル" description="(GMT＋09:00)" state=focusable,selectable,selected action="選択" at=304,77,5x5
-  id=4 role=pushbutton name="ロンドン" description="(GMT±00:00)" state=focusable,selectable action="選択" at=177,58,5x5
-  id=5 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
+  id=1 role=pushbutton name="カイロ" description="(GMT＋02:00)" state=focusable,focused,selectable,selected action="選択" at=208,80,5x5
+  id=2 role=pushbutton name="ソウル" description="(GMT＋09:00)" state=focusable,selectable,selected action="選択" at=304,77,5x5
+  id=3 role=pushbutton name="ロンドン" description="(GMT±00:00)" state=focusable,selectable action="選択" at=177,58,5x5
+  id=4 role=pushbutton name="デリー" description="(GMT＋05:30)" state=focusable,selectable action="選択" at=254,90,5x5' \
         "the map's accessible tree"
 
     # A marker's value is its city's local time as the clock lines show it.
-    [[ $(qmd acc Quillmere "$map" value 3) =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
+    [[ $(qmd acc Quillmere "$map" value 2) =~ ^[0-9]{4}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] ||
         e2e_fail "ソウル's value is no date and time"
-    e2e_expect_eq "$(qmd acc Quillmere "$map" value 3 | cut -c1-10)" "$(qmd text Quillmere class=Static:2 | cut -c1-10)" \
+    e2e_expect_eq "$(qmd acc Quillmere "$map" value 2 | cut -c1-10)" "$(qmd text Quillmere class=Static:2 | cut -c1-10)" \
         "ソウル's date against Tokyo's clock line (both at GMT+9)"
 
     # The hints: none shows at the start; the pointer resting on a marker shows its city's name.
@@ -97,8 +97,8 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
         qmd tip Quillmere --equals "${focused[-1]}" >/dev/null
     done
 
-    # A hit test at each marker's centre finds it; the open map is the map itself.
-    for at in "210 82|カイロ" "306 79|ソウル" "179 60|ロンドン" "256 92|デリー" "317 81|東京" "100 150|地図"; do
+    # A hit test at each marker's centre finds it; the open map and the Tokyo marker are the map.
+    for at in "210 82|カイロ" "306 79|ソウル" "179 60|ロンドン" "256 92|デリー" "317 81|地図" "100 150|地図"; do
         IFS='|' read -r point expected <<<"$at"
         read -r -a point <<<"$point"
         e2e_expect_eq "$(qmd acc Quillmere "$map" hit "${point[@]}" | sed 's/.* name="\([^"]*\)".*/\1/')" \
@@ -106,7 +106,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
     done
 
     # The default action is a left press; a rebuild puts the focus back on line 1's marker.
-    qmd acc Quillmere "$map" do 3
+    qmd acc Quillmere "$map" do 2
     qmd text Quillmere "${name[1]}" --equals ソウル >/dev/null
     qmd text Quillmere "${difference[1]}" --equals "(GMT＋09:00)" >/dev/null
     qmd command Quillmere 40001

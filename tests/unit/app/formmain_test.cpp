@@ -298,8 +298,8 @@ TEST_F(MainWindow, AMapPressSetsItsLineOnlyAndEveryMarkerKeepsItsCitysDifference
         TChildNavigator& nav = *FormMain->Panel->Navigator();
         for (int i = 0; i < 3; ++i) {
             EXPECT_DOUBLE_EQ(FormMain->ShapeCities[i]->Difference, differences[i]);
-            EXPECT_EQ(nav.Description(i + 1), TFormMain::DifferenceString(differences[i]));
-            EXPECT_EQ(nav.Selected(i + 1), c.Selected[i]) << i;
+            EXPECT_EQ(nav.Description(i), TFormMain::DifferenceString(differences[i]));
+            EXPECT_EQ(nav.Selected(i), c.Selected[i]) << i;
         }
         FormMain->Free();
         FormMain = nullptr;

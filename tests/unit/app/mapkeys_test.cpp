@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/MapNavigator.h"
+#include "platform/ui/AccessibleTree.h"
 
 #include <cstdint>
 #include <random>
@@ -212,43 +213,88 @@ TEST_F(MapKeys, ARebuildPutsTheFocusOnLineOnesMarker) {
     EXPECT_EQ(FormMain->LabelCityName2->Caption(), "甲");
 }
 
-TEST_F(MapKeys, TheNavigatorReadsTokyoThenEveryMarker) {
+TEST_F(MapKeys, TheNavigatorReadsEveryMarkerAndNotTokyo) {
     WriteCityFile(kCompass);
     StartMainWindow();
     TChildNavigator& nav = *FormMain->Panel->Navigator();
-    ASSERT_EQ(nav.Count(), 6);
-    EXPECT_EQ(nav.Child(0), FormMain->ShapeTokyo);
-    EXPECT_EQ(nav.Child(0)->Hint(), "東京");
-    EXPECT_EQ(nav.Description(0), "（GMT＋09:00）");
-    EXPECT_FALSE(nav.Focusable(0));
-    EXPECT_EQ(nav.DefaultAction(0), "");
+    // The Tokyo marker is none of the children: its press does nothing, its clock line reads it.
+    ASSERT_EQ(nav.Count(), 5);
+    EXPECT_EQ(nav.IndexOf(*FormMain->ShapeTokyo), -1);
     const char* const differences[] = {"(GMT＋09:00)", "(GMT＋01:00)", "(GMT－03:00)", "(GMT＋03:30)",
                                        "(GMT－09:30)"};
-    for (int i = 1; i < nav.Count(); ++i) {
+    // Each marker's value is its city's local time, read when asked.
+    const char* const times[] = {"2005/03/01 08:30:15", "2005/03/01 00:30:15", "2005/02/28 20:30:15",
+                                 "2005/03/01 03:00:15", "2005/02/28 14:00:15"};
+    for (int i = 0; i < nav.Count(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(nav.Child(i), FormMain->ShapeCities[i - 1]);
+        EXPECT_EQ(nav.Child(i), FormMain->ShapeCities[i]);
         EXPECT_EQ(nav.IndexOf(*nav.Child(i)), i);
-        EXPECT_EQ(nav.Description(i), differences[i - 1]);
-        EXPECT_EQ(nav.Selected(i), i <= 2);
+        EXPECT_EQ(nav.Description(i), differences[i]);
+        EXPECT_EQ(nav.Value(i), times[i]);
+        EXPECT_EQ(nav.Selected(i), i <= 1);
         EXPECT_TRUE(nav.Focusable(i));
         EXPECT_EQ(nav.DefaultAction(i), "選択");
     }
-    // Each marker's value is its city's local time, read when asked; Tokyo's the computer's clock.
-    const char* const times[] = {"2005/03/01 08:30:15", "2005/03/01 08:30:15", "2005/03/01 00:30:15",
-                                 "2005/02/28 20:30:15", "2005/03/01 03:00:15", "2005/02/28 14:00:15"};
-    for (int i = 0; i < nav.Count(); ++i)
-        EXPECT_EQ(nav.Value(i), times[i]) << i;
+    for (int outside : {-1, 5}) {
+        EXPECT_EQ(nav.Child(outside), nullptr) << outside;
+        EXPECT_FALSE(nav.Focusable(outside)) << outside;
+    }
     EXPECT_EQ(nav.IndexOf(*FormMain->ImageMap), -1);
-    EXPECT_EQ(nav.Focused(), 1);
-    nav.SetFocused(4);
-    EXPECT_EQ(nav.Focused(), 4);
-    nav.DoDefaultAction(4);
+    EXPECT_EQ(nav.Focused(), 0);
+    nav.SetFocused(3);
+    EXPECT_EQ(nav.Focused(), 3);
+    nav.DoDefaultAction(3);
     EXPECT_EQ(FormMain->LabelCityName1->Caption(), "北");
     EXPECT_EQ(FormMain->LabelDifference1->Caption(), "(GMT＋03:30)");
-    EXPECT_TRUE(nav.Selected(4));
-    EXPECT_FALSE(nav.Selected(1));
-    nav.DoDefaultAction(0); // Tokyo does nothing
-    EXPECT_EQ(FormMain->LabelCityName1->Caption(), "北");
+    EXPECT_TRUE(nav.Selected(3));
+    EXPECT_FALSE(nav.Selected(0));
+}
+
+TEST_F(MapKeys, NoKeyAndNoClientsStepReachesTokyo) {
+    // 西 and 東 just left and right of the Tokyo marker (307, 79), 北 right above it, 南 below.
+    WriteCityFile("西,1,290,79\r\n東,2,330,79\r\n北,3,307,40\r\n南,4,307,120\r\n");
+    StartMainWindow();
+    const TAccessibleNavigator tree(*FormMain->Panel);
+    using D = TAccessibleDirection;
+    // A client's walk: every step lands on a city marker, or on nothing at the ends.
+    const struct {
+        long From;
+        D Direction;
+        TAccessibleStep To;
+    } steps[] = {
+        {kAccessibleSelf, D::FirstChild, {TAccessibleStep::Found, 1}},
+        {kAccessibleSelf, D::LastChild, {TAccessibleStep::Found, 4}},
+        {1, D::Previous, {TAccessibleStep::Nothing}},
+        {1, D::Next, {TAccessibleStep::Found, 2}},
+        {4, D::Next, {TAccessibleStep::Nothing}},
+        {1, D::Right, {TAccessibleStep::Found, 2}},
+        {2, D::Left, {TAccessibleStep::Found, 1}},
+        {3, D::Down, {TAccessibleStep::Found, 1}},
+        {4, D::Up, {TAccessibleStep::Found, 1}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.From << " " << static_cast<int>(s.Direction));
+        const auto index = tree.Index(s.From);
+        ASSERT_TRUE(index.has_value());
+        EXPECT_EQ(tree.Navigate(*index, s.Direction), s.To);
+    }
+    EXPECT_EQ(tree.ChildCount(), 4);
+    // The keys: from each marker each arrow goes to a city marker or stays.
+    const unsigned short arrows[] = {vkLeft, vkUp, vkRight, vkDown};
+    TMapNavigator& nav = FormMain->MapNavigator();
+    for (int from = 0; from < nav.Count(); ++from)
+        for (unsigned short arrow : arrows) {
+            nav.SetFocused(from);
+            ASSERT_TRUE(FormMain->Panel->DispatchKeyDown(arrow, 0));
+            ASSERT_NE(nav.FocusedMarker(), nullptr);
+            EXPECT_NE(nav.Child(nav.Focused()), FormMain->ShapeTokyo);
+        }
+    // Through Tokyo's place the arrows pass on to the marker beyond it.
+    nav.SetFocused(0);
+    FormMain->Panel->DispatchKeyDown(vkRight, 0);
+    EXPECT_EQ(nav.Focused(), 1);
+    FormMain->Panel->DispatchKeyDown(vkLeft, 0);
+    EXPECT_EQ(nav.Focused(), 0);
 }
 
 TEST_F(MapKeys, ArrowsThroughTheGridOfBucketsAnswerAsTheLinearRuleOnRandomMaps) {
@@ -289,10 +335,10 @@ TEST_F(MapKeys, ArrowsThroughTheGridOfBucketsAnswerAsTheLinearRuleOnRandomMaps) 
         for (int trial = 0; trial < 400; ++trial) {
             const int from = marker(random);
             const int d = trial % 4;
-            navigator.SetFocused(from + 1);
+            navigator.SetFocused(from);
             ASSERT_TRUE(FormMain->Panel->DispatchKeyDown(arrows[d], 0));
             const int expected = LinearNearest(centres, from, directions[d]);
-            const int got = navigator.Focused() - 1;
+            const int got = navigator.Focused();
             if (got != (expected >= 0 ? expected : from)) {
                 if (++differ <= 5)
                     ADD_FAILURE() << "from " << from << " direction " << d << ": " << got << ", not "
@@ -309,21 +355,21 @@ TEST_F(MapKeys, EachDirectionOfTheNavigatorIsWhereTheArrowGoes) {
     WriteCityFile(kCompass);
     StartMainWindow();
     TMapNavigator& navigator = FormMain->MapNavigator();
-    // From 中央 (child 1) to 東, 北, 西 and 南; from Tokyo, right of them all, left to 東.
+    // From 中央 (child 0) to 東, 北, 西 and 南; from 東 further right, nothing.
     const struct {
         int From;
         TDirection Direction;
         int To;
     } named[] = {
-        {1, TDirection::Right, 2}, {1, TDirection::Up, 4},   {1, TDirection::Left, 3},
-        {1, TDirection::Down, 5},  {0, TDirection::Left, 2}, {0, TDirection::Right, -1},
+        {0, TDirection::Right, 1}, {0, TDirection::Up, 3},   {0, TDirection::Left, 2},
+        {0, TDirection::Down, 4},  {1, TDirection::Left, 0}, {1, TDirection::Right, -1},
     };
     for (const auto& c : named)
         EXPECT_EQ(navigator.InDirection(c.From, c.Direction), c.To)
             << c.From << " " << static_cast<int>(c.Direction);
     const unsigned short arrows[] = {vkLeft, vkUp, vkRight, vkDown};
     const TDirection directions[] = {TDirection::Left, TDirection::Up, TDirection::Right, TDirection::Down};
-    for (int from = 1; from < navigator.Count(); ++from)
+    for (int from = 0; from < navigator.Count(); ++from)
         for (int d = 0; d < 4; ++d) {
             const int to = navigator.InDirection(from, directions[d]);
             navigator.SetFocused(from);

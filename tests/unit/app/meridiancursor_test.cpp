@@ -61,7 +61,7 @@ TEST_F(MeridianCursor, StartsAtTheFocusedMarkersColumnAndWrapsAtTheEdges) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ReadOut);
         StartMainWindow();
-        FormMain->MapNavigator().SetFocused(c.Marker + 1);
+        FormMain->MapNavigator().SetFocused(c.Marker);
         for (const TKeyPress& k : c.Keys)
             EXPECT_TRUE(FormMain->Panel->DispatchKeyDown(k.Key, k.Shift));
         EXPECT_EQ(FormMain->MapNavigator().Cursor().Column(), c.Column);
