@@ -152,8 +152,9 @@ public:
 private:
     // More digits than any double needs to round right; a dropped non-zero digit is remembered.
     static constexpr int kMaxDigits = 800;
-    // digits * 2^60 + 9 stays below 2^64.
-    static constexpr int kMaxShift = 60;
+    // A digit times 2^28 plus the carry stays below 2^32: 32-bit arithmetic throughout, as a 64-bit
+    // division is a library call on a 32-bit target.
+    static constexpr int kMaxShift = 28;
 
     void Trim() {
         while (count_ > 0 && digits_[count_ - 1] == 0)
@@ -171,7 +172,7 @@ private:
 
     void ShiftRight(int k) {
         int read = 0, written = 0;
-        std::uint64_t n = 0;
+        std::uint32_t n = 0;
         for (; n >> k == 0; ++read) {
             if (read >= count_) {
                 if (n == 0) {
@@ -187,7 +188,7 @@ private:
             n = n * 10 + digits_[read];
         }
         point_ -= read - 1;
-        const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+        const std::uint32_t mask = (std::uint32_t{1} << k) - 1;
         for (; read < count_; ++read) {
             const auto digit = static_cast<std::uint8_t>(n >> k);
             n &= mask;
@@ -208,18 +209,18 @@ private:
     }
 
     void ShiftLeft(int k) {
-        // Written from the last digit backwards; 2^60 adds at most 19 digits in front.
-        std::uint8_t shifted[kMaxDigits + 19];
-        int written = kMaxDigits + 19;
-        std::uint64_t n = 0;
+        // Written from the last digit backwards; 2^28 adds at most 9 digits in front.
+        std::uint8_t shifted[kMaxDigits + 9];
+        int written = kMaxDigits + 9;
+        std::uint32_t n = 0;
         for (int read = count_ - 1; read >= 0; --read) {
-            n += static_cast<std::uint64_t>(digits_[read]) << k;
+            n += static_cast<std::uint32_t>(digits_[read]) << k;
             shifted[--written] = static_cast<std::uint8_t>(n % 10);
             n /= 10;
         }
         for (; n > 0; n /= 10)
             shifted[--written] = static_cast<std::uint8_t>(n % 10);
-        const int produced = kMaxDigits + 19 - written;
+        const int produced = kMaxDigits + 9 - written;
         point_ += produced - count_;
         count_ = produced < kMaxDigits ? produced : kMaxDigits;
         for (int i = count_; i < produced; ++i)
