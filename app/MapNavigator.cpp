@@ -173,9 +173,19 @@ void TMapNavigator::Focus(int id) {
 
 void TMapNavigator::FocusByKey(int id) {
     Focus(id);
+    ShowReadOut();
+}
+
+void TMapNavigator::ShowReadOut() {
     // The read-out follows the keyboard as it follows the pointer: whichever moved last.
-    const TMapPixel at = MarkerPixel(*FocusedMarker());
+    const TShapeCity* marker = FocusedMarker();
+    if (!marker) return;
+    const TMapPixel at = cursor_.Shown() ? TMapPixel{cursor_.Column(), cursor_.Row()} : MarkerPixel(*marker);
     form_.ImageMapMouseMove(form_.ImageMap, 0, at.X, at.Y);
+}
+
+void TMapNavigator::TabbedTo() {
+    ShowReadOut();
 }
 
 void TMapNavigator::Rebuilt() {

@@ -45,12 +45,15 @@ public:
 
     // The markers were made anew: the focus goes to line 1's marker.
     void Rebuilt();
+    // The read-out shows the focused marker, or the meridian cursor, as after a key's move.
+    void TabbedTo() override;
     TShapeCity* FocusedMarker() const;
     const TMeridianCursor& Cursor() const { return cursor_; }
 
 private:
     void Focus(int id);
     void FocusByKey(int id);
+    void ShowReadOut();
 
     TFormMain& form_;
     int focusedId_ = -1;

@@ -269,6 +269,9 @@ public:
     virtual TRect CursorLine() const { return {}; }
     // The child an arrow in that direction goes to from `index`; -1 for none.
     virtual int InDirection(int /*index*/, TDirection /*direction*/) const { return -1; }
+    // The keyboard came to the container by Tab or Shift+Tab (or stayed there, its window's one
+    // tab stop).
+    virtual void TabbedTo() {}
 };
 
 class TWinControl : public TControl {

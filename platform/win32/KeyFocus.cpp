@@ -162,6 +162,11 @@ bool TKeyFocus::Message(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
         GuardedCall(&container, [&] { used = container.Navigator()->KeyPress(typed, GetMessageTime()); });
         return used;
     }
+    case WM_KEYUP:
+        // Tab's release reaches the window the focus went to by it, or stayed in.
+        // Nothing here can free the window; the window procedure shows an exception.
+        if (wParam == VK_TAB) host_.Container().Navigator()->TabbedTo();
+        return false;
     case WM_CONTEXTMENU:
         // The keyboard's context menu was the key itself, already handled.
         result = 0;

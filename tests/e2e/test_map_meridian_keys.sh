@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The open map by keys: Ctrl+arrows move a meridian from the focused marker's column (Ctrl+Shift 15
 # degrees, round the map's edges), Enter and Shift+Enter press the map there as the buttons do; the
-# status bar's read-out follows the keys; typed characters, an input method's included, find a city.
+# status bar's read-out follows the keys and Tab; typed characters, an input method's included, find
+# a city.
 # Whatever chooses a city or a meridian for a line, key or press, is announced on the line's name.
 # At 96 and 144 dpi, under both code pages.
 E2E_TIME_LIMIT=170
@@ -37,8 +38,16 @@ for dpi in 96 144; do
             [2]=hwnd=$(awk -v p="rect=$(place 280 256 89 17) " '$0 ~ p { print $1; exit }' <<<"$listing"))
         map=hwnd=$(awk -v p="rect=$(place 8 0 368 190) " '$0 ~ p { print $1; exit }' <<<"$listing")
 
+        # Tab and Shift+Tab to the map show the focused marker's Left and Top, as a key's move does,
+        # after the pointer's read-out.
+        for tab in tab shift+tab; do
+            qmd move Quillmere "$map" "$(dev 142)" "$(dev 34)"
+            readout "西経 29 度　[ X:140 , Y:32 ]" "a pointer move"
+            qmd type Quillmere "$tab"
+            readout "東経 31 度　[ X:200 , Y:80 ]" "$tab"
+        done
         # A marker that the keys focus shows its own Left and Top.
-        qmd type Quillmere tab right
+        qmd type Quillmere right
         readout "東経 127 度　[ X:296 , Y:77 ]" "right"
         qmd type Quillmere home
         readout "東経 31 度　[ X:200 , Y:80 ]" "home"

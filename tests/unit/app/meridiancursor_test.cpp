@@ -153,6 +153,35 @@ TEST_F(MeridianCursor, TheReadOutShowsWhatMovedLast) {
     EXPECT_EQ(ReadOut(), "西経 169 度　[ X:360 , Y:100 ]");
 }
 
+TEST_F(MeridianCursor, TabbingToTheMapShowsTheReadOutOfWhatTheKeyboardIsOn) {
+    WriteCityFile(kEdges);
+    const struct {
+        std::vector<TKeyPress> Keys;
+        int Pressed; // a marker pressed before the keys, or -1
+        const char* ReadOut;
+    } cases[] = {
+        {{}, -1, "経度 0 度　[ X:169 , Y:58 ]"},
+        {{{vkEnd}}, -1, "西経 169 度　[ X:0 , Y:90 ]"},
+        {{}, 1, "西経 169 度　[ X:360 , Y:100 ]"},
+        {{kEast}, -1, "東経 1 度　[ X:170 , Y:58 ]"},
+        {{kFarWest, {vkEscape}}, -1, "経度 0 度　[ X:169 , Y:58 ]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ReadOut);
+        StartMainWindow();
+        if (c.Pressed >= 0) ClickMarker(FormMain->ShapeCities[c.Pressed], TMouseButton::mbLeft);
+        for (const TKeyPress& k : c.Keys)
+            FormMain->Panel->DispatchKeyDown(k.Key, k.Shift);
+        // The pointer moved last, until the keyboard comes back by Tab.
+        FormMain->Panel->DispatchMouseMove(0, 120 + 4, 60 + 4);
+        ASSERT_EQ(ReadOut(), "西経 47 度　[ X:122 , Y:62 ]");
+        FormMain->Panel->Navigator()->TabbedTo();
+        EXPECT_EQ(ReadOut(), c.ReadOut);
+        FormMain->Free();
+        FormMain = nullptr;
+    }
+}
+
 TEST_F(MeridianCursor, TypingOnTheMapFocusesTheCity) {
     WriteCityFile(kEdges);
     StartMainWindow();
