@@ -47,6 +47,7 @@ void TFormMain::FreeMarkers() {
     for (std::size_t i = ShapeCities.size(); i-- > 0;)
         ShapeCities[i]->Free();
     std::vector<TShapeCity*>().swap(ShapeCities); // a million cities' room is no use to the next few
+    mapNavigator_.Freed();
 }
 
 TShapeCity* TFormMain::AddMarker(int id, std::string_view name, std::string_view difference,
@@ -54,6 +55,7 @@ TShapeCity* TFormMain::AddMarker(int id, std::string_view name, std::string_view
     auto* marker = new TShapeCity(this);
     marker->OnCityClick = &shapeCityClick_;
     ShapeCities.push_back(marker);
+    mapNavigator_.Added(name);
     marker->ID = id;
     marker->SetHint(AnsiString(name));
     marker->Difference = StrToFloat(difference);

@@ -192,7 +192,6 @@ void TMapNavigator::Rebuilt() {
     cursor_.Hide();
     focusedId_ = form_.City1 ? form_.City1->ID : -1;
     typeToFind_.SetNames(
-        static_cast<int>(form_.ShapeCities.size()),
         [](const void* markers, int i) -> std::string_view {
             return (*static_cast<const std::vector<TShapeCity*>*>(markers))[static_cast<std::size_t>(i)]
                 ->Hint();

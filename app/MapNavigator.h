@@ -43,6 +43,9 @@ public:
     // The nearest city marker in a direction, as the arrows choose it.
     int InDirection(int index, TDirection direction) const override;
 
+    // A marker was made with this name, or all were freed: the names typing looks through.
+    void Added(std::string_view name) { typeToFind_.Add(name); }
+    void Freed() { typeToFind_.Clear(); }
     // The markers were made anew: the focus goes to line 1's marker.
     void Rebuilt();
     // The read-out shows the focused marker, or the meridian cursor, as after a key's move.

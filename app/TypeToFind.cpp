@@ -39,14 +39,17 @@ bool StartsWithFolded(std::string_view name, std::string_view prefix) noexcept {
     return true;
 }
 
-void TTypeToFind::SetNames(int count, TNameAt nameAt, const void* context) {
+void TTypeToFind::SetNames(TNameAt nameAt, const void* context) {
     nameAt_ = nameAt;
     context_ = context;
-    // One push at a time: the growth is the one the program's other lists of numbers use already.
-    // Made anew, so that a short list after a long one keeps none of its room.
+}
+
+void TTypeToFind::Add(std::string_view name) {
+    keys_.push_back(FoldedKey(name));
+}
+
+void TTypeToFind::Clear() {
     std::vector<std::uint32_t>().swap(keys_);
-    for (int i = 0; i < count; ++i)
-        keys_.push_back(FoldedKey(nameAt(context, i)));
 }
 
 int TTypeToFind::Type(std::string_view character, std::uint32_t ms, int focused) noexcept {

@@ -15,9 +15,14 @@ public:
     // Longer texts stop growing: no name is typed that far.
     static constexpr std::size_t kMaxText = 64;
 
-    // The names to search, `count` of them. Their first four bytes are kept folded, four bytes a
-    // name: a search reads a name itself only when a text longer than that fits them.
-    void SetNames(int count, TNameAt nameAt, const void* context);
+    // Where the names are read: a search reads a name itself only when a text longer than four
+    // bytes fits the name's first four, which Add keeps folded, four bytes a name.
+    void SetNames(TNameAt nameAt, const void* context);
+    // The next name, added where it is made, while its bytes are in the caches: a pass over a
+    // hundred thousand markers afterwards reads them all from memory again.
+    void Add(std::string_view name);
+    // No names; a short list after a long one keeps none of its room.
+    void Clear();
     int Count() const { return static_cast<int>(keys_.size()); }
 
     // One character (one or two bytes) typed at `ms` on a millisecond clock that may wrap; the

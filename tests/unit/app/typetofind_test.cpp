@@ -71,11 +71,12 @@ TEST(TypeToFind, FindsTheNextNameStartingWithTheText) {
         SCOPED_TRACE(c.What);
         TTypeToFind find;
         find.SetNames(
-            static_cast<int>(c.Names.size()),
             [](const void* names, int i) -> std::string_view {
                 return (*static_cast<const std::vector<std::string>*>(names))[static_cast<std::size_t>(i)];
             },
             &c.Names);
+        for (const std::string& name : c.Names)
+            find.Add(name);
         int focused = c.Focused;
         for (const TKey& k : c.Keys) {
             SCOPED_TRACE(k.Character);
