@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the screenshots in docs/screenshots/, in a Wine virtual desktop: the main window, the data
 # edit window and the About dialog as on a Japanese Windows at 100 % (the README's) and at 150 %
-# (*-150.png, each window by itself), and the edit window with a question open as on a Western
-# Windows (edit-western.png).
+# (*-150.png, each window by itself), the edit window with a question open as on a Western Windows
+# (edit-western.png), and under a black high-contrast scheme, set as the tests set it (*-hc.png; the
+# main window at 150 % too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh windows
@@ -45,8 +46,8 @@ session() {
     qmd wait Quillmere >/dev/null
 }
 
-# The run prefix stays at 96 dpi and its usual desktop, whatever happens here.
-trap 'qm_wine_stop; set_screen 96 1280x800; qm_wine_stop; qm_xvfb_stop' EXIT
+# The run prefix stays at 96 dpi, its usual desktop and its own colours, whatever happens here.
+trap 'qm_wine_stop; [ -z "${QM_COLOURS_SAVED:-}" ] || qm_high_contrast off; set_screen 96 1280x800; qm_wine_stop; qm_xvfb_stop' EXIT
 
 session ja_JP.UTF-8 96 1280x800
 qmd move Quillmere 180 100 >/dev/null
@@ -83,4 +84,27 @@ qmd command Quillmere 40005
 qmd wait "バージョン情報" >/dev/null
 shoot_window about-150 "バージョン情報"
 qmd button "バージョン情報" OK
+qmd close Quillmere
+
+qm_wine_stop
+qm_high_contrast on
+session ja_JP.UTF-8 96 1280x800
+# Over the map itself (its panel is the window's first), so that the status bar shows its read-out.
+qmd move Quillmere class=QuillmerePanel 172 100 >/dev/null
+qmd status Quillmere --panel 0 --contains "[ X:" >/dev/null
+shoot main-hc 400x370+440+210
+qmd command Quillmere 40002
+qmd wait "$edit" >/dev/null
+shoot edit-hc 790x405+440+205
+qmd close "$edit"
+qmd command Quillmere 40005
+qmd wait "バージョン情報" >/dev/null
+shoot about-hc 400x370+440+210
+qmd button "バージョン情報" OK
+qmd close Quillmere
+
+session ja_JP.UTF-8 144 1920x1200
+qmd move Quillmere class=QuillmerePanel 258 150 >/dev/null
+qmd status Quillmere --panel 0 --contains "[ X:" >/dev/null
+shoot_window main-150-hc Quillmere
 qmd close Quillmere

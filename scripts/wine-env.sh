@@ -8,6 +8,7 @@
 #                                 and export DISPLAY
 #   qm_xvfb_stop                  stop that Xvfb again
 #   qm_display_ensure [WxHxD]     start one only when DISPLAY is unset
+#   qm_high_contrast on|off       Windows' high-contrast setting and a black scheme in $WINEPREFIX
 #
 # Both prefixes have unmanaged windows: Xvfb has no window manager, so Wine draws the title bars
 # itself and does not wait about 2 s for one whenever a window hides. The desktop prefix (the run
@@ -192,4 +193,45 @@ qm_xvfb_stop() {
 
 qm_display_ensure() {
     [ -n "${DISPLAY:-}" ] || qm_xvfb_start "$@"
+}
+
+# qm_high_contrast on|off: Windows' high-contrast setting with a black scheme's system colours in
+# $WINEPREFIX, as the control panel leaves them in the registry, for the programs started next; off
+# puts the prefix's own colours back (QM_COLOURS_SAVED is set while they are saved).
+qm_high_contrast() {
+    if [ "$1" = on ]; then
+        if [ -z "${QM_COLOURS_SAVED:-}" ]; then
+            wine regedit /E 'C:\quillmere-colours.reg' 'HKEY_CURRENT_USER\Control Panel\Colors' >/dev/null 2>&1
+            wine regedit /E 'C:\quillmere-theme.reg' \
+                'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager' >/dev/null 2>&1
+            QM_COLOURS_SAVED=1
+        fi
+        local colours=(Window "0 0 0" WindowText "255 255 255" ButtonFace "0 0 0" ButtonText "255 255 255"
+            ButtonShadow "128 128 128" ButtonHilight "255 255 255" ButtonLight "255 255 255" ButtonDkShadow "128 128 128"
+            WindowFrame "255 255 255" Hilight "26 235 255" HilightText "0 0 0" HotTrackingColor "255 255 0"
+            GrayText "63 242 63" Menu "0 0 0" MenuBar "0 0 0" MenuText "255 255 255" InfoWindow "0 0 0"
+            InfoText "255 255 255" Scrollbar "0 0 0" TitleText "255 255 255" ActiveTitle "128 0 128")
+        # Windows draws the common controls in the scheme's colours then; Wine's own theme would not.
+        local reg='[HKEY_CURRENT_USER\Control Panel\Accessibility\HighContrast]
+"Flags"="127"
+"High Contrast Scheme"="High Contrast Black"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"="0"
+
+[HKEY_CURRENT_USER\Control Panel\Colors]
+' i
+        for ((i = 0; i < ${#colours[@]}; i += 2)); do reg+="\"${colours[i]}\"=\"${colours[i + 1]}\""$'\n'; done
+        qm_wine_regedit "$reg"
+    else
+        qm_wine_regedit '[-HKEY_CURRENT_USER\Control Panel\Accessibility\HighContrast]
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"=-
+'
+        wine regedit /S 'C:\quillmere-colours.reg' >/dev/null 2>&1
+        wine regedit /S 'C:\quillmere-theme.reg' >/dev/null 2>&1
+        QM_COLOURS_SAVED=
+    fi
+    wineserver -w
 }

@@ -83,7 +83,7 @@ e2e_end() {
     # The other tests run at 96 dpi, whatever became of this one.
     if [ -n "${E2E_DPI_SET:-}" ]; then e2e_set_dpi 96 >/dev/null 2>&1; fi
     # And under the prefix's own colours, without high contrast.
-    if [ -n "${E2E_COLOURS_SAVED:-}" ]; then e2e_high_contrast off >/dev/null 2>&1; fi
+    if [ -n "${QM_COLOURS_SAVED:-}" ]; then qm_high_contrast off >/dev/null 2>&1; fi
     qm_xvfb_stop
     [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
     if [ "$status" -eq 0 ]; then e2e_log "$E2E_NAME passed"; else e2e_log "$E2E_NAME failed ($status)"; fi
@@ -98,47 +98,6 @@ e2e_set_dpi() {
     qm_wine_regedit "[HKEY_CURRENT_USER\\Control Panel\\Desktop]
 \"LogPixels\"=dword:$(printf '%08x' "$1")
 "
-    wineserver -w
-}
-
-# e2e_high_contrast on|off: Windows' high-contrast setting with a black scheme's system colours, as
-# the control panel leaves them in the registry, for the programs started next; off puts the
-# prefix's own colours back. The end of the test does that too.
-e2e_high_contrast() {
-    if [ "$1" = on ]; then
-        if [ -z "${E2E_COLOURS_SAVED:-}" ]; then
-            wine regedit /E 'C:\quillmere-colours.reg' 'HKEY_CURRENT_USER\Control Panel\Colors' >/dev/null 2>&1
-            wine regedit /E 'C:\quillmere-theme.reg' \
-                'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager' >/dev/null 2>&1
-            E2E_COLOURS_SAVED=1
-        fi
-        local colours=(Window "0 0 0" WindowText "255 255 255" ButtonFace "0 0 0" ButtonText "255 255 255"
-            ButtonShadow "128 128 128" ButtonHilight "255 255 255" ButtonLight "255 255 255" ButtonDkShadow "128 128 128"
-            WindowFrame "255 255 255" Hilight "26 235 255" HilightText "0 0 0" HotTrackingColor "255 255 0"
-            GrayText "63 242 63" Menu "0 0 0" MenuBar "0 0 0" MenuText "255 255 255" InfoWindow "0 0 0"
-            InfoText "255 255 255" Scrollbar "0 0 0" TitleText "255 255 255" ActiveTitle "128 0 128")
-        # Windows draws the common controls in the scheme's colours then; Wine's own theme would not.
-        local reg='[HKEY_CURRENT_USER\Control Panel\Accessibility\HighContrast]
-"Flags"="127"
-"High Contrast Scheme"="High Contrast Black"
-
-[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
-"ThemeActive"="0"
-
-[HKEY_CURRENT_USER\Control Panel\Colors]
-' i
-        for ((i = 0; i < ${#colours[@]}; i += 2)); do reg+="\"${colours[i]}\"=\"${colours[i + 1]}\""$'\n'; done
-        qm_wine_regedit "$reg"
-    else
-        qm_wine_regedit '[-HKEY_CURRENT_USER\Control Panel\Accessibility\HighContrast]
-
-[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
-"ThemeActive"=-
-'
-        wine regedit /S 'C:\quillmere-colours.reg' >/dev/null 2>&1
-        wine regedit /S 'C:\quillmere-theme.reg' >/dev/null 2>&1
-        E2E_COLOURS_SAVED=
-    fi
     wineserver -w
 }
 

@@ -61,7 +61,7 @@ shoot() {
         { cat "$E2E_DIR/contrast.txt" >&2; e2e_fail "a text of $1 under 4.5 : 1 at $dpi dpi under $locale"; }
 }
 
-e2e_high_contrast on
+qm_high_contrast on
 for dpi in 96 144; do
     e2e_stop_program
     e2e_set_dpi "$dpi"

@@ -48,7 +48,7 @@ high_contrast() {
 }
 
 # A black high-contrast scheme's system colours, as Windows leaves them; the setting itself off.
-e2e_high_contrast on
+qm_high_contrast on
 high_contrast 126
 wineserver -w
 
