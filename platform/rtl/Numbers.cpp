@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -85,10 +86,11 @@ class TExactDecimal {
 public:
     TExactDecimal(std::string_view whole, std::string_view fraction, bool negativeExponent,
                   std::string_view exponent) {
-        point_ = static_cast<int>(whole.size());
-        auto take = [this](char c) {
+        // Counted wide: a text of millions of digits may still be an ordinary number.
+        long long point = static_cast<long long>(whole.size());
+        auto take = [&](char c) {
             if (count_ == 0 && c == '0')
-                --point_; // a leading zero only moves the point
+                --point; // a leading zero only moves the point
             else if (count_ < kMaxDigits)
                 digits_[count_++] = static_cast<std::uint8_t>(c - '0');
             else if (c != '0')
@@ -99,10 +101,12 @@ public:
         for (char c : fraction)
             take(c);
         Trim();
-        int power = 0; // beyond any double's reach either way, it saturates
+        long long power = 0; // beyond any text's length, it saturates
         for (char c : exponent)
-            if (power < 100000) power = power * 10 + (c - '0');
-        point_ += negativeExponent ? -power : power;
+            if (power < 1'000'000'000'000'000) power = power * 10 + (c - '0');
+        point += negativeExponent ? -power : power;
+        // Far beyond a double's reach either way, the point's exact place no longer matters.
+        point_ = static_cast<int>(std::clamp(point, -100'000LL, 100'000LL));
     }
 
     // Nothing when it is too large for a double; zero of its sign when too small.

@@ -194,6 +194,10 @@ TEST(StrToFloat, LongDecimalsReadAsStrtodReadsThemToTheLastBit) {
     texts.push_back(half + "1");
     texts.push_back(half + std::string(900, '0') + "1");
     texts.push_back(half.substr(0, half.size() - 1) + "4" + std::string(900, '9'));
+    // Millions of digits, and an exponent that brings them back to an ordinary number.
+    texts.push_back("1" + std::string(2'000'000, '0') + "e-1999990");
+    texts.push_back("0." + std::string(2'000'000, '0') + "15e2000001");
+    texts.push_back("-" + std::string(3'000'000, '0') + "7.5e-3");
 
     std::srand(20261231);
     for (int i = 0; i < 4000; ++i) {
