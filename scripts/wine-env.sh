@@ -9,6 +9,8 @@
 #   qm_xvfb_stop                  stop that Xvfb again
 #   qm_display_ensure [WxHxD]     start one only when DISPLAY is unset
 #   qm_high_contrast on|off       Windows' high-contrast setting and a black scheme in $WINEPREFIX
+#   qm_high_contrast_flags FLAGS  the setting's Flags alone ("127" on, "126" off), as the control
+#                                 panel writes them; running programs learn of it by a setting change
 #
 # Both prefixes have unmanaged windows: Xvfb has no window manager, so Wine draws the title bars
 # itself and does not wait about 2 s for one whenever a window hides. The desktop prefix (the run
@@ -198,6 +200,12 @@ qm_display_ensure() {
 # qm_high_contrast on|off: Windows' high-contrast setting with a black scheme's system colours in
 # $WINEPREFIX, as the control panel leaves them in the registry, for the programs started next; off
 # puts the prefix's own colours back (QM_COLOURS_SAVED is set while they are saved).
+qm_high_contrast_flags() {
+    qm_wine_regedit "[HKEY_CURRENT_USER\\Control Panel\\Accessibility\\HighContrast]
+\"Flags\"=\"$1\"
+"
+}
+
 qm_high_contrast() {
     if [ "$1" = on ]; then
         if [ -z "${QM_COLOURS_SAVED:-}" ]; then
@@ -212,8 +220,8 @@ qm_high_contrast() {
             GrayText "63 242 63" Menu "0 0 0" MenuBar "0 0 0" MenuText "255 255 255" InfoWindow "0 0 0"
             InfoText "255 255 255" Scrollbar "0 0 0" TitleText "255 255 255" ActiveTitle "128 0 128")
         # Windows draws the common controls in the scheme's colours then; Wine's own theme would not.
+        qm_high_contrast_flags 127
         local reg='[HKEY_CURRENT_USER\Control Panel\Accessibility\HighContrast]
-"Flags"="127"
 "High Contrast Scheme"="High Contrast Black"
 
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]

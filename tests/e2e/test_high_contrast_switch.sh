@@ -39,17 +39,9 @@ expect_background() {
     e2e_fail "the Tokyo line shows $colour at $dpi dpi under $locale, not the $1 colour"
 }
 
-# high_contrast FLAGS: the setting where Windows keeps it, as the control panel writes it; the
-# running program learns of it only by the setting change.
-high_contrast() {
-    qm_wine_regedit "[HKEY_CURRENT_USER\\Control Panel\\Accessibility\\HighContrast]
-\"Flags\"=\"$1\"
-"
-}
-
 # A black high-contrast scheme's system colours, as Windows leaves them; the setting itself off.
 qm_high_contrast on
-high_contrast 126
+qm_high_contrast_flags 126
 wineserver -w
 
 for run in "96 ja_JP.UTF-8" "144 C.UTF-8"; do
@@ -59,10 +51,10 @@ for run in "96 ja_JP.UTF-8" "144 C.UTF-8"; do
     e2e_start --locale "$locale" Quillmere.exe
     qmd wait Quillmere >/dev/null
     expect_background pastel
-    high_contrast 127
+    qm_high_contrast_flags 127
     qmd setting Quillmere
     expect_background system
-    high_contrast 126
+    qm_high_contrast_flags 126
     qmd setting Quillmere
     expect_background pastel
     qmd close Quillmere
