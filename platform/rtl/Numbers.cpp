@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -148,9 +149,7 @@ public:
                                                                      << 52;
         }
         if (negative) bits |= std::uint64_t{1} << 63;
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+        return std::bit_cast<double>(bits);
     }
 
 private:
